@@ -1,0 +1,100 @@
+#include "crawl/collector.h"
+
+#include "crawl/pagefetch.h"
+#include "crawl/pendingerrors.h"
+#include "crawl/scanerror.h"
+#include "crawl/scanhost.h"
+#include "crawl/texttools.h"
+
+TCollector::TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors,
+                       const std::atomic<bool> &running, QObject *parent)
+    : QThread(parent), m_settings(settings), m_host(host), m_errors(errors), m_running(running)
+{
+    // the extension words run up to the next space; the remainder is trimmed after each word
+    QString rest = TextTools::trimControl(settings.options.IgnoreExtensions);
+    while (!rest.isEmpty()) {
+        const qsizetype space = rest.indexOf(u' ');
+        const QString word = space < 0 ? rest : rest.left(space);
+        m_extensionSuffixes.append(u'.' + word);
+        rest = space < 0 ? QString() : TextTools::trimControl(rest.mid(space));
+    }
+    const QString masks = TextTools::trimControl(settings.ignoreUrlsText);
+    if (!masks.isEmpty()) {
+        for (const QString &line : TextTools::splitLines(masks))
+            m_ignoreUrls.emplace_back(line);
+    }
+}
+
+TCollector::~TCollector() = default;
+
+void TCollector::flushRows()
+{
+    if (m_handedOver == m_rows.size())
+        return;
+    m_host.appendRows(m_rows.mid(m_handedOver));
+    m_handedOver = m_rows.size();
+}
+
+QString TCollector::GetURL(const QString &url, qint64 satirno)
+{
+    const FetchedPage page = PageFetch::fetch(url, m_settings.options, m_errors);
+    m_host.addRowStatus(satirno, page.status, page.icon);
+    return page.text;
+}
+
+void TCollector::CollectNow()
+{
+    m_rows = m_host.captions();
+    m_captions = QSet<QString>(m_rows.cbegin(), m_rows.cend());
+    m_handedOver = m_rows.size();
+
+    qint64 startCount = 0;
+    for (const QString &line : TextTools::splitLines(m_settings.startText)) {
+        const QString url = TextTools::trimControl(line);
+        if (url.isEmpty())
+            continue;
+        setMemoSatir(url);
+        AddURL(url, QString());
+        ++startCount;
+    }
+    flushRows();
+
+    // the row count is read anew before every row, so rows appended meanwhile are walked too
+    for (qint64 i = 0; i < m_rows.size(); ++i) {
+        m_host.showRowCount(m_rows.size());
+        if (!m_running.load())
+            break;
+        const QString sourcelink = m_rows.at(i);
+        setMemoSatir(sourcelink);
+        QString page;
+        try {
+            m_host.showLoading(sourcelink);
+            page = GetURL(sourcelink, i);
+        } catch (const ScanError &e) {
+            page.clear();
+            m_errors.append(sourcelink, e.message());
+        } catch (const std::exception &e) {
+            page.clear();
+            m_errors.append(sourcelink, QString::fromLocal8Bit(e.what()));
+        }
+        const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
+        if (follow)
+            ExtractLinks(page, sourcelink);
+        flushRows();
+        m_host.showRowCount(m_rows.size());
+    }
+    m_host.endOfRun();
+}
+
+void TCollector::run()
+{
+    try {
+        CollectNow();
+    } catch (const ScanError &e) {
+        m_failed = true;
+        m_errorMessage = e.message();
+    } catch (const std::exception &e) {
+        m_failed = true;
+        m_errorMessage = QString::fromLocal8Bit(e.what());
+    }
+}

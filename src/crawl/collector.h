@@ -1,0 +1,84 @@
+#pragma once
+
+#include "crawl/scanoptions.h"
+#include "crawl/urlmask.h"
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QThread>
+#include <atomic>
+#include <vector>
+
+class ScanHost;
+class PendingErrors;
+
+// The scan worker. Its body offers the start lines to admission and walks the rows from the top,
+// fetching each and admitting the links of the pages whose links are followed; rows appended meanwhile
+// are walked too. It never touches a widget: every list and status step goes through the ScanHost.
+// Admission and extraction also work on their own, without a thread or network, for tests and tools.
+class TCollector : public QThread
+{
+    Q_OBJECT
+public:
+    // `running` is the stop flag: true while the run state is "STOP".
+    TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors,
+               const std::atomic<bool> &running, QObject *parent = nullptr);
+    ~TCollector() override;
+
+    // The scan itself; run() calls it. An error that escapes it (an invalid mask) propagates.
+    void CollectNow();
+
+    // Admission: normalises, filters and, if admitted, appends one candidate as a new last row.
+    void AddURL(const QString &link, const QString &source);
+    // Offers every link found in the page text to AddURL, in the order found.
+    void ExtractLinks(const QString &pageText, const QString &sourceUrl);
+    // Fetches one row's URL, writes the row's status and returns the page text.
+    QString GetURL(const QString &url, qint64 satirno);
+
+    // The scope reference of the next admissions.
+    void setMemoSatir(const QString &url);
+    const QString &MemoSatir() const { return m_memoSatir; }
+
+    // Hands rows admitted since the last hand-off to the host.
+    void flushRows();
+    qint64 rowCount() const { return m_rows.size(); }
+    const QStringList &rows() const { return m_rows; }
+
+    // Set when the body ended by an escaped error; read by the termination handler.
+    bool failed() const { return m_failed; }
+    QString errorMessage() const { return m_errorMessage; }
+
+    static QString RemoveProtocol(const QString &text);
+    static QString GetHostURL(const QString &text);
+    static QString GetDomain(const QString &url);
+    static QString ResolveParentPath(const QString &relative, const QString &base);
+
+protected:
+    void run() override; // the thread body: CollectNow, with an escaped error kept for the handler
+
+private:
+    QString resolve(const QString &link, const QString &source) const;
+    bool hasIgnoredExtension(const QString &link) const;
+    bool matchesIgnoreMask(const QString &link) const;
+    bool inScope(const QString &link) const;
+    void appendRow(const QString &caption);
+
+    RunSettings m_settings;
+    ScanHost &m_host;
+    PendingErrors &m_errors;
+    const std::atomic<bool> &m_running;
+
+    QStringList m_extensionSuffixes; // "." + each ignored extension word
+    std::vector<UrlMask> m_ignoreUrls;
+    QString m_memoSatir;
+    QString m_memoDomain;    // domain of MemoSatir
+    QString m_memoAuthority; // authority of MemoSatir
+
+    QStringList m_rows;        // the captions, in list order (the worker is the only appender)
+    QSet<QString> m_captions;  // the same captions, for the duplicate test
+    qsizetype m_handedOver = 0;
+
+    bool m_failed = false;
+    QString m_errorMessage;
+};

@@ -1,0 +1,231 @@
+#include "crawl/httpget.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <curl/curl.h>
+#include <mutex>
+
+namespace {
+
+void ensureCurlInitialised()
+{
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// State of one call, shared by the hops of a redirect chain.
+struct Transfer
+{
+    QByteArray statusLine;
+    bool keepBody = false;
+    bool capped = false;
+    bool connected = false;
+    QByteArray body;
+    QElapsedTimer clock;
+    qint64 lastActivity = 0;
+};
+
+size_t onHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    t->lastActivity = t->clock.elapsed();
+    QByteArray line(data, qsizetype(length));
+    if (line.startsWith("HTTP/")) {
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        t->statusLine = line;
+        const int code = HttpGet::responseCodeOf(QString::fromLatin1(line));
+        t->keepBody = code >= 200 && code <= 299;
+        t->body.clear();
+    }
+    return length;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    t->lastActivity = t->clock.elapsed();
+    if (!t->keepBody)
+        return length;
+    const qint64 room = HttpGet::kBodyCap - t->body.size();
+    if (qint64(length) > room) {
+        t->body.append(data, qsizetype(room));
+        t->capped = true;
+        return 0; // stops the transfer
+    }
+    t->body.append(data, qsizetype(length));
+    return length;
+}
+
+int onConnected(void *user, char *, char *, int, int)
+{
+    auto *t = static_cast<Transfer *>(user);
+    t->connected = true;
+    t->lastActivity = t->clock.elapsed();
+    return CURL_PREREQFUNC_OK;
+}
+
+long asLong32(qint64 value)
+{
+    return long(qint32(value & 0xffffffff)); // the low 32 bits, as the options are 32-bit values
+}
+
+void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer)
+{
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_PROXY, ""); // no proxy, not even one from the environment
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies live for this call's chain only
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    const QByteArray agent = options.Agent.toUtf8();
+    if (!agent.isEmpty())
+        curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData()); // copied by libcurl
+    const long connectMs = asLong32(options.ConnectionTimeout);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 0L);
+
+    // TLS 1.0 to 1.3; the old versions need the lowest security level of the cipher list
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_DEFAULT));
+    curl_easy_setopt(h, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0");
+    const long verify = options.AcceptInvalidCerts ? 0L : 1L;
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, verify);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+    const QByteArray caFile = qgetenv("SSL_CERT_FILE");
+    if (!caFile.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
+    const QByteArray caDir = qgetenv("SSL_CERT_DIR");
+    if (!caDir.isEmpty())
+        curl_easy_setopt(h, CURLOPT_CAPATH, caDir.constData());
+
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
+}
+
+// Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT with `readTimedOut`
+// set when no data came for longer than the response time-out.
+CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut)
+{
+    t.connected = false;
+    curl_multi_add_handle(multi, h);
+    CURLcode result = CURLE_OK;
+    bool done = false;
+    while (!done) {
+        int running = 0;
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+            break;
+        int queued = 0;
+        while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+            if (message->msg == CURLMSG_DONE) {
+                result = message->data.result;
+                done = true;
+            }
+        }
+        if (done || running == 0)
+            break;
+        int wait = 1000;
+        if (t.connected && responseTimeout > 0) {
+            const qint64 idle = t.clock.elapsed() - t.lastActivity;
+            if (idle >= responseTimeout) {
+                readTimedOut = true;
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            wait = int(qMin<qint64>(wait, responseTimeout - idle));
+        }
+        curl_multi_poll(multi, nullptr, 0, qMax(wait, 1), nullptr);
+    }
+    curl_multi_remove_handle(multi, h);
+    return result;
+}
+
+} // namespace
+
+namespace HttpGet {
+
+int responseCodeOf(const QString &statusLine)
+{
+    const QStringList fields = statusLine.split(u' ');
+    if (fields.size() < 2)
+        return -1;
+    QString number = fields.at(1);
+    const qsizetype dot = number.indexOf(u'.');
+    if (dot >= 0)
+        number.truncate(dot);
+    bool ok = false;
+    const int code = number.toInt(&ok);
+    return ok ? code : -1;
+}
+
+HttpResult get(const QString &url, const ScanOptions &options)
+{
+    ensureCurlInitialised();
+    HttpResult result;
+    Transfer t;
+    t.clock.start();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    CURLM *multi = curl_multi_init();
+    CURL *h = curl_easy_init();
+    curl_slist *headers = nullptr;
+    if (options.Agent.isEmpty())
+        headers = curl_slist_append(headers, "User-Agent:"); // no User-Agent header at all
+    configure(h, t, options, headers, errorBuffer);
+
+    QByteArray target = url.toUtf8();
+    int redirects = 0;
+    for (;;) {
+        curl_easy_setopt(h, CURLOPT_URL, target.constData());
+        errorBuffer[0] = 0;
+        bool readTimedOut = false;
+        const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut);
+        result.statusLine = QString::fromLatin1(t.statusLine);
+        result.responseCode = responseCodeOf(result.statusLine);
+        const int code = result.responseCode;
+
+        if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && t.capped)) {
+            result.failed = true;
+            if (readTimedOut)
+                result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.ResponseTimeout);
+            else if (errorBuffer[0])
+                result.failureMessage = QString::fromUtf8(errorBuffer);
+            else
+                result.failureMessage = QString::fromUtf8(curl_easy_strerror(rc));
+            break;
+        }
+        result.truncated = t.capped;
+        if (code >= 300 && code <= 399 && code != 304) {
+            char *location = nullptr;
+            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
+            if (location) {
+                if (++redirects < HttpGet::kRedirectMax) {
+                    target = QByteArray(location);
+                    t.statusLine.clear();
+                    continue;
+                }
+                break; // the last redirect answer allowed is the final response
+            }
+        }
+        if (code < 200 || code > 299) {
+            result.failed = true;
+            result.failureMessage = result.statusLine;
+        }
+        break;
+    }
+    if (t.keepBody)
+        result.body = std::move(t.body);
+
+    curl_easy_cleanup(h);
+    curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+    return result;
+}
+
+} // namespace HttpGet

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "crawl/scanoptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+// One GET of a URL over HTTP/1.1 or HTTPS, with the redirect, time-out and TLS rules of the scan.
+struct HttpResult
+{
+    QString statusLine;       // the last status line received, as sent, without its line end
+    int responseCode = -1;    // its second field up to any "."; -1 when there is none or it is no number
+    QByteArray body;          // what reached the body of a 2xx answer (nothing for other answers)
+    bool failed = false;      // a transport failure or a status failure
+    QString failureMessage;   // the status line for a status failure, the client's text otherwise
+    bool truncated = false;   // the body reached the size cap and the transfer was stopped there
+};
+
+namespace HttpGet {
+
+constexpr qint64 kBodyCap = qint64(64) * 1024 * 1024;
+constexpr int kRedirectMax = 9; // the 9th redirect answer is final: at most 8 are followed
+
+HttpResult get(const QString &url, const ScanOptions &options);
+
+// The response code rule: the second space-separated field of the status line, up to any ".".
+int responseCodeOf(const QString &statusLine);
+
+} // namespace HttpGet

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "crawl/scanoptions.h"
+
+#include <QByteArray>
+#include <QString>
+
+class PendingErrors;
+
+// Fetching one row's URL: e-mail and phone links are only labelled, everything else is requested.
+// The scan and the single URL check share it.
+struct FetchedPage
+{
+    QString status;      // "EMAIL", "PHONE" or the status line (empty when no response came)
+    int icon = -1;       // the status icon; -1 for none
+    bool requested = false;
+    QString text;        // the page text: lines joined by CR LF, one after the last
+};
+
+namespace PageFetch {
+
+// Requests the URL (unless it is an e-mail or phone link) and records a failed request in `errors`.
+// Throws ScanError when the body cannot be passed through its temporary file.
+FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors);
+
+// The body through a temporary file "tmp…" (always removed), decoded, cut at the first NUL and
+// re-joined by CR LF.
+QString pageTextFromBody(const QByteArray &body);
+
+} // namespace PageFetch

@@ -1,0 +1,35 @@
+#include "crawl/resultrows.h"
+
+void ResultRows::append(const QStringList &captions)
+{
+    m_rows.reserve(m_rows.size() + size_t(captions.size()));
+    for (const QString &caption : captions)
+        m_rows.push_back(ResultRow{caption, RowIcons::kHtml, {}, RowIcons::kNone});
+}
+
+void ResultRows::addStatus(qint64 row, const QString &status, int icon)
+{
+    if (!isValidRow(row))
+        return;
+    ResultRow &r = m_rows[size_t(row)];
+    r.status.append(status);
+    r.statusIcon = icon;
+}
+
+void ResultRows::replaceStatus(qint64 row, const QString &status)
+{
+    if (!isValidRow(row))
+        return;
+    ResultRow &r = m_rows[size_t(row)];
+    r.status = QStringList{status};
+    r.statusIcon = RowIcons::kNone;
+}
+
+QStringList ResultRows::captions() const
+{
+    QStringList out;
+    out.reserve(qsizetype(m_rows.size()));
+    for (const ResultRow &r : m_rows)
+        out.append(r.caption);
+    return out;
+}

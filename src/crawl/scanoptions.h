@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// The settings a scan uses, copied from the window (or the command line) at Start and unchanged until
+// the next Start.
+struct ScanOptions
+{
+    QString IgnoreExtensions;
+    qint64 ConnectionTimeout = 0; // milliseconds; 0 or less: no limit of our own
+    qint64 ResponseTimeout = 0;   // milliseconds, for each wait for data; 0 or less: no limit
+    QString Agent;                // sent unchanged; empty sends no User-Agent header
+    bool AcceptInvalidCerts = false;
+};
+
+// Which of the three scope choices is checked.
+enum class ScopeChoice { None, DomainNameOnly, SubdomainNameOnly, AllDomainNames };
+
+// Everything one run reads once when its body starts.
+struct RunSettings
+{
+    QString startText;        // the URL list, one start URL per line
+    QString ignoreUrlsText;   // the Ignore URLs memo
+    bool detectLinks = true;  // Detect Hyperlinks
+    bool recursive = false;   // Recursive URL Scan
+    ScopeChoice scope = ScopeChoice::AllDomainNames;
+    ScanOptions options;
+};
+
+namespace ScanDefaults {
+inline QString ignoreExtensions()
+{
+    return QStringLiteral("ico jpg jpeg png gif bmp svg webp css js exe zip rar 7z apk dmg pdf doc docx xls xlsx ppt pptx");
+}
+inline QString firstAgent()
+{
+    return QStringLiteral("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                          "Chrome/100.0.4896.127 Safari/537.36");
+}
+constexpr qint64 kTimeoutMs = 5000;
+} // namespace ScanDefaults

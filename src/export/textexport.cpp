@@ -1,0 +1,65 @@
+#include "export/textexport.h"
+
+#include "crawl/resultrows.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace TextExport {
+
+QStringList txtLines(const ResultRows &rows)
+{
+    QStringList lines;
+    lines.reserve(rows.count());
+    for (qint64 i = 0; i < rows.count(); ++i)
+        lines.append(rows.at(i).caption);
+    return lines;
+}
+
+QString csvLine(const QString &caption, const QStringList &status, QChar separator, QChar quote)
+{
+    QString line = caption.contains(separator) ? quote + caption + quote : caption;
+    line += separator;
+    if (!status.isEmpty())
+        line += status.first();
+    return line;
+}
+
+QStringList csvLines(const ResultRows &rows, QChar separator, QChar quote)
+{
+    QStringList lines;
+    lines.reserve(rows.count());
+    for (qint64 i = 0; i < rows.count(); ++i)
+        lines.append(csvLine(rows.at(i).caption, rows.at(i).status, separator, quote));
+    return lines;
+}
+
+QByteArray encode(const QStringList &lines)
+{
+    QByteArray bytes("\xEF\xBB\xBF");
+    for (const QString &line : lines) {
+        bytes += line.toUtf8();
+        bytes += "\r\n";
+    }
+    return bytes;
+}
+
+bool writeFile(const QString &path, const QStringList &lines, QString *error)
+{
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shown, file.errorString());
+        return false;
+    }
+    const QByteArray bytes = encode(lines);
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shown, file.errorString());
+        file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+} // namespace TextExport
