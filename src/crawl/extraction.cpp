@@ -1,6 +1,6 @@
-// Link extraction: three literal markers searched in the page text, no HTML parsing.
-#include "crawl/collector.h"
+#include "crawl/linkextraction.h"
 
+#include "crawl/collector.h"
 #include "crawl/texttools.h"
 
 namespace {
@@ -15,6 +15,13 @@ struct Marker
 } // namespace
 
 void TCollector::ExtractLinks(const QString &pageText, const QString &sourceUrl)
+{
+    LinkExtraction::extract(pageText, sourceUrl, [this](const QString &link, const QString &source) {
+        AddURL(link, source);
+    });
+}
+
+void LinkExtraction::extract(const QString &pageText, const QString &sourceUrl, const Offer &offer)
 {
     if (pageText.isEmpty())
         return;
@@ -44,7 +51,7 @@ void TCollector::ExtractLinks(const QString &pageText, const QString &sourceUrl)
                 cursor = close < 0 ? valueStart : close + 1;
                 const QStringView lowerValue = QStringView(lower).mid(valueStart, value.size());
                 const bool contact = marker.hyperlink && (lowerValue.startsWith(mailto) || lowerValue.startsWith(tel));
-                AddURL(value, contact ? QString() : sourceUrl);
+                offer(value, contact ? QString() : sourceUrl);
             }
         }
     }

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+// Cuts candidate links out of page text by three literal markers (hyperlink attributes, lazy-image
+// attributes, sitemap entries), in a double-quote pass and then a single-quote pass. No HTML parsing.
+namespace LinkExtraction {
+
+using Offer = std::function<void(const QString &link, const QString &source)>;
+// Calls `offer` once per value found, in the order found; e-mail and phone hyperlinks go without a source.
+void extract(const QString &pageText, const QString &sourceUrl, const Offer &offer);
+
+} // namespace LinkExtraction

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "crawl/resultrows.h"
+#include "crawl/scanhost.h"
+
+#include <QStringList>
+
+// A ScanHost over a plain row list that also records every status step, for tests.
+class RecordingHost : public ScanHost
+{
+public:
+    QStringList captions() override { return rows.captions(); }
+    void appendRows(const QStringList &captions) override { rows.append(captions); }
+    void addRowStatus(qint64 row, const QString &status, int icon) override;
+    void showRowCount(qint64 count) override;
+    void showLoading(const QString &url) override;
+    void endOfRun() override;
+
+    ResultRows rows;
+    QString panel0;
+    QString panel1;
+    QStringList steps; // "count N", "loading URL", "status ROW TEXT", "end"
+    int endOfRunCalls = 0;
+    // called after each "Loading: " step, for tests that act in the middle of a row
+    std::function<void(const QString &url)> onLoading;
+};
