@@ -1,0 +1,68 @@
+// Extraction of a 5 MB page with 50 000 links, and their admission into a list of 100 000 rows.
+// Run: build/bench/bench_admission
+#include "crawl/collector.h"
+#include "crawl/linkextraction.h"
+#include "crawl/pendingerrors.h"
+#include "crawl/resultrows.h"
+#include "crawl/scanhost.h"
+
+#include <QElapsedTimer>
+#include <cstdio>
+
+namespace {
+class NullHost : public ScanHost
+{
+public:
+    QStringList captions() override { return {}; }
+    void appendRows(const QStringList &captions) override { rows.append(captions); }
+    void addRowStatus(qint64, const QString &, int) override {}
+    void showRowCount(qint64) override {}
+    void showLoading(const QString &) override {}
+    void endOfRun() override {}
+    ResultRows rows;
+};
+} // namespace
+
+int main()
+{
+    QString page;
+    page.reserve(5 * 1024 * 1024);
+    int n = 0;
+    while (page.size() < 5 * 1024 * 1024 - 200) {
+        page += QStringLiteral("<p>Text of the page around link %1, padded.</p>"
+                               "<a class=\"x\" href=\"/section/page-%1.html\">link</a>\n").arg(n);
+        ++n;
+    }
+    std::printf("page: %.1f MB (UTF-16 chars: %lld), links: %d\n", page.size() / 1048576.0,
+                static_cast<long long>(page.size()), n);
+
+    QElapsedTimer t;
+    t.start();
+    qint64 offered = 0;
+    LinkExtraction::extract(page, QStringLiteral("https://bench.example.com/index.html"),
+                            [&](const QString &, const QString &) { ++offered; });
+    std::printf("extraction: %lld offers in %lld ms\n", static_cast<long long>(offered),
+                static_cast<long long>(t.elapsed()));
+
+    NullHost host;
+    PendingErrors errors;
+    std::atomic<bool> running{true};
+    RunSettings settings;
+    settings.scope = ScopeChoice::DomainNameOnly;
+    settings.options.IgnoreExtensions = ScanDefaults::ignoreExtensions();
+    settings.ignoreUrlsText = QStringLiteral("*/private/*\r\n*logout*");
+    TCollector collector(settings, host, errors, running);
+    collector.setMemoSatir(QStringLiteral("https://bench.example.com/"));
+    for (int i = 0; i < 100000; ++i)
+        collector.AddURL(QStringLiteral("https://bench.example.com/existing/%1").arg(i), QString());
+    collector.flushRows();
+    std::printf("list: %lld rows\n", static_cast<long long>(collector.rowCount()));
+
+    t.restart();
+    collector.setMemoSatir(QStringLiteral("https://bench.example.com/index.html"));
+    collector.ExtractLinks(page, QStringLiteral("https://bench.example.com/index.html"));
+    collector.flushRows();
+    std::printf("extraction + admission: %lld rows after, in %lld ms\n",
+                static_cast<long long>(collector.rowCount()), static_cast<long long>(t.elapsed()));
+    return 0;
+}
