@@ -1,1 +1,50 @@
+#include "support/testserver.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
+TestServer::TestServer()
+{
+    m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    m_process.start(QStringLiteral("python3"),
+                    {QStringLiteral(ORVANTA_FIXTURES "/testserver.py"), QStringLiteral("--lifetime"), QStringLiteral("900")});
+    if (!m_process.waitForStarted(10000))
+        return;
+    while (!m_process.canReadLine()) {
+        if (!m_process.waitForReadyRead(10000))
+            return;
+    }
+    const QJsonObject ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    m_http = ports.value(QStringLiteral("http")).toInt();
+    m_tls12 = ports.value(QStringLiteral("tls12")).toInt();
+    m_tls13 = ports.value(QStringLiteral("tls13")).toInt();
+}
+
+TestServer::~TestServer()
+{
+    m_process.closeWriteChannel();
+    if (!m_process.waitForFinished(3000)) {
+        m_process.kill();
+        m_process.waitForFinished(3000);
+    }
+}
+
+QString TestServer::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(m_http).arg(path);
+}
+
+QString TestServer::tls12Url(const QString &path) const
+{
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(m_tls12).arg(path);
+}
+
+QString TestServer::tls13Url(const QString &path) const
+{
+    return QStringLiteral("https://127.0.0.1:%1%2").arg(m_tls13).arg(path);
+}
+
+QString TestServer::caFile()
+{
+    return QStringLiteral(ORVANTA_FIXTURES "/tls/ca.pem");
+}

@@ -1,1 +1,25 @@
 #pragma once
+
+#include <QProcess>
+#include <QString>
+
+// The loopback test server of tests/fixtures/testserver.py: plain HTTP, TLS 1.2 only and TLS 1.3
+// only, each on an ephemeral port of 127.0.0.1. It ends with this object.
+class TestServer
+{
+public:
+    TestServer();
+    ~TestServer();
+    bool isRunning() const { return m_http > 0; }
+
+    QString url(const QString &path) const;      // http://127.0.0.1:port + path
+    QString tls12Url(const QString &path) const; // https://127.0.0.1:port + path
+    QString tls13Url(const QString &path) const;
+    static QString caFile();                     // the test CA that signed the TLS certificate
+
+private:
+    QProcess m_process;
+    int m_http = 0;
+    int m_tls12 = 0;
+    int m_tls13 = 0;
+};

@@ -1,0 +1,199 @@
+#include "crawl/pagefetch.h"
+#include "crawl/pendingerrors.h"
+#include "support/testserver.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class TestFetch : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void outcomes_data();
+    void outcomes();
+    void contactLinksAreNotRequested_data();
+    void contactLinksAreNotRequested();
+    void agentHeader();
+    void bodyCap();
+    void tls_data();
+    void tls();
+
+private:
+    ScanOptions options(qint64 responseTimeout = 2000) const;
+    TestServer m_server;
+};
+
+ScanOptions TestFetch::options(qint64 responseTimeout) const
+{
+    ScanOptions o;
+    o.ConnectionTimeout = 3000;
+    o.ResponseTimeout = responseTimeout;
+    o.Agent = QStringLiteral("Orvanta-Test/1");
+    return o;
+}
+
+void TestFetch::initTestCase()
+{
+    QVERIFY2(m_server.isRunning(), "the loopback test server did not start");
+}
+
+void TestFetch::outcomes_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<QString>("error");     // regular expression for the message; empty: no entry
+    QTest::addColumn<QString>("text");
+
+    const QString none;
+    auto row = [](const char *name, const char *path, const char *status, int icon, const QString &error, const QString &text) {
+        QTest::newRow(name) << QString::fromUtf8(path) << QString::fromUtf8(status) << icon << error << text;
+    };
+    row("200 with a body", "/ok", "HTTP/1.1 200 OK", 54, none, QStringLiteral("<html><a href=\"/next\">n</a></html>\r\n"));
+    row("404 keeps no error page", "/status/404", "HTTP/1.1 404 Not Found", 55, QStringLiteral("^HTTP/1\\.1 404 Not Found$"), none);
+    row("500", "/status/500", "HTTP/1.1 500 Internal Server Error", 55, QStringLiteral("^HTTP/1\\.1 500 Internal Server Error$"), none);
+    row("odd code", "/status/600", "HTTP/1.1 600 Whatever", -1, QStringLiteral("^HTTP/1\\.1 600 Whatever$"), none);
+    row("8 redirects then 200", "/redirect/8", "HTTP/1.1 200 OK", 54, none, QStringLiteral("arrived\r\n"));
+    row("9th redirect is final", "/redirect/9", "HTTP/1.1 302 Found", 56, none, none);
+    row("redirect loop", "/loop", "HTTP/1.1 301 Moved Permanently", 56, none, none);
+    row("304", "/304", "HTTP/1.1 304 Not Modified", 56, QStringLiteral("^HTTP/1\\.1 304 Not Modified$"), none);
+    row("3xx without Location", "/noloc", "HTTP/1.1 302 Found", 56, QStringLiteral("^HTTP/1\\.1 302 Found$"), none);
+    row("cookie within the chain", "/cookie-set", "HTTP/1.1 200 OK", 54, none, QStringLiteral("cookie seen\r\n"));
+    row("cookie not kept across calls", "/cookie-check", "HTTP/1.1 403 Forbidden", 55, QStringLiteral("403"), none);
+    row("stall before the status line", "/stall-head?s=3", "", -1, QStringLiteral("timed out"), none);
+    row("stall inside the body", "/stall-body?s=3", "HTTP/1.1 200 OK", 54, QStringLiteral("timed out"), QStringLiteral("<a href='/part'>\r\n"));
+    row("slow but steady body", "/slow-body", "HTTP/1.1 200 OK", 54, none, QStringLiteral("abcdef\r\n"));
+    row("NUL ends the text", "/nul", "HTTP/1.1 200 OK", 54, none, QStringLiteral("before\r\n"));
+    row("UTF-16 LE with BOM", "/utf16", "HTTP/1.1 200 OK", 54, none, QStringLiteral("caf\u00e9 \u20ac\r\nline2\r\n"));
+    row("UTF-16 BE with BOM", "/utf16be", "HTTP/1.1 200 OK", 54, none, QStringLiteral("caf\u00e9\r\n"));
+    row("windows-1252", "/cp1252", "HTTP/1.1 200 OK", 54, none, QStringLiteral("caf\u00e9 \u201cq\u201d\r\nx\r\n"));
+    row("UTF-8 BOM with invalid bytes", "/badbom", "HTTP/1.1 200 OK", 54, none, QStringLiteral("ok \ufffd end\r\n"));
+    row("line ends", "/lines", "HTTP/1.1 200 OK", 54, none, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));
+    row("empty body", "/empty", "HTTP/1.1 200 OK", 54, none, none);
+    row("garbage instead of HTTP", "/garbage", "", -1, QStringLiteral("."), none);
+    row("truncated chunked body", "/truncated-chunked", "HTTP/1.1 200 OK", 54, QStringLiteral("."), QStringLiteral("hello\r\n"));
+    row("huge header", "/huge-header", "HTTP/1.1 200 OK", 54, QStringLiteral("."), none);
+}
+
+void TestFetch::outcomes()
+{
+    QFETCH(QString, path);
+    QFETCH(QString, status);
+    QFETCH(int, icon);
+    QFETCH(QString, error);
+    QFETCH(QString, text);
+
+    PendingErrors errors;
+    const QString url = m_server.url(path);
+    const FetchedPage page = PageFetch::fetch(url, options(500), errors);
+    QCOMPARE(page.status, status);
+    QCOMPARE(page.icon, icon);
+    QCOMPARE(page.text, text);
+    const QString entry = errors.text();
+    if (error.isEmpty()) {
+        QCOMPARE(entry, QString());
+    } else {
+        const QString prefix = u'[' + url + QStringLiteral("] ");
+        QVERIFY2(entry.startsWith(prefix), qPrintable(entry));
+        QVERIFY2(entry.mid(prefix.size()).contains(QRegularExpression(error)), qPrintable(entry));
+        QVERIFY(!entry.contains(u'\r'));
+    }
+}
+
+void TestFetch::contactLinksAreNotRequested_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<bool>("requested");
+    QTest::newRow("mailto") << QStringLiteral("mailto:a@b.test") << QStringLiteral("EMAIL") << false;
+    QTest::newRow("MAILTO in capitals") << QStringLiteral("MAILTO:a@b.test") << QStringLiteral("EMAIL") << false;
+    QTest::newRow("Tel mixed case") << QStringLiteral("Tel:+1 555") << QStringLiteral("PHONE") << false;
+    QTest::newRow("leading space is requested") << QStringLiteral(" mailto:a@b.test") << QString() << true;
+    QTest::newRow("refused port") << QStringLiteral("http://127.0.0.1:1/") << QString() << true;
+    QTest::newRow("unknown scheme") << QStringLiteral("ftp://127.0.0.1/") << QString() << true;
+}
+
+void TestFetch::contactLinksAreNotRequested()
+{
+    QFETCH(QString, url);
+    QFETCH(QString, status);
+    QFETCH(bool, requested);
+    PendingErrors errors;
+    const FetchedPage page = PageFetch::fetch(url, options(), errors);
+    QCOMPARE(page.status, status);
+    QCOMPARE(page.icon, -1);
+    QCOMPARE(page.requested, requested);
+    QCOMPARE(page.text, QString());
+    QCOMPARE(errors.text().isEmpty(), !requested);
+}
+
+void TestFetch::agentHeader()
+{
+    PendingErrors errors;
+    FetchedPage page = PageFetch::fetch(m_server.url(QStringLiteral("/headers")), options(), errors);
+    QVERIFY2(page.text.contains(QStringLiteral("user-agent: Orvanta-Test/1\r\n")), qPrintable(page.text));
+    QVERIFY(!page.text.contains(QStringLiteral("accept-encoding")));
+
+    ScanOptions noAgent = options();
+    noAgent.Agent.clear();
+    page = PageFetch::fetch(m_server.url(QStringLiteral("/headers")), noAgent, errors);
+    QVERIFY2(!page.text.contains(QStringLiteral("user-agent")), qPrintable(page.text));
+    QCOMPARE(errors.text(), QString());
+}
+
+void TestFetch::bodyCap()
+{
+    // a body beyond 64 MiB stops at the cap; the row keeps its status and no error is recorded
+    PendingErrors errors;
+    const FetchedPage page = PageFetch::fetch(m_server.url(QStringLiteral("/big?mb=66")), options(5000), errors);
+    QCOMPARE(page.status, QStringLiteral("HTTP/1.1 200 OK"));
+    QCOMPARE(page.icon, 54);
+    QCOMPARE(errors.text(), QString());
+    QCOMPARE(page.text.size(), qsizetype(64) * 1024 * 1024 + 2);
+}
+
+void TestFetch::tls_data()
+{
+    QTest::addColumn<bool>("tls13");
+    QTest::addColumn<bool>("trustTestCa");
+    QTest::addColumn<bool>("acceptInvalid");
+    QTest::addColumn<bool>("works");
+    QTest::newRow("TLS 1.2, test CA trusted") << false << true << false << true;
+    QTest::newRow("TLS 1.3 only, test CA trusted") << true << true << false << true;
+    QTest::newRow("unknown CA refused") << false << false << false << false;
+    QTest::newRow("unknown CA, invalid certificates accepted") << true << false << true << true;
+}
+
+void TestFetch::tls()
+{
+    QFETCH(bool, tls13);
+    QFETCH(bool, trustTestCa);
+    QFETCH(bool, acceptInvalid);
+    QFETCH(bool, works);
+    const QByteArray saved = qgetenv("SSL_CERT_FILE");
+    if (trustTestCa)
+        qputenv("SSL_CERT_FILE", TestServer::caFile().toLocal8Bit());
+    else
+        qunsetenv("SSL_CERT_FILE");
+    ScanOptions o = options();
+    o.AcceptInvalidCerts = acceptInvalid;
+    PendingErrors errors;
+    const QString url = tls13 ? m_server.tls13Url(QStringLiteral("/ok")) : m_server.tls12Url(QStringLiteral("/ok"));
+    const FetchedPage page = PageFetch::fetch(url, o, errors);
+    if (saved.isEmpty())
+        qunsetenv("SSL_CERT_FILE");
+    else
+        qputenv("SSL_CERT_FILE", saved);
+    if (works) {
+        QCOMPARE(page.status, QStringLiteral("HTTP/1.1 200 OK"));
+        QCOMPARE(errors.text(), QString());
+    } else {
+        QCOMPARE(page.status, QString());
+        QCOMPARE(page.icon, -1);
+        QVERIFY(errors.text().startsWith(u'[' + url + QStringLiteral("] ")));
+    }
+}
+
+QTEST_GUILESS_MAIN(TestFetch)
+#include "tst_fetch.moc"
