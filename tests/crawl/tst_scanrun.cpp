@@ -1,0 +1,175 @@
+#include "crawl/collector.h"
+#include "crawl/pendingerrors.h"
+#include "support/recordinghost.h"
+#include "support/testserver.h"
+
+#include <QTest>
+
+class TestScanRun : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void followCombinations_data();
+    void followCombinations();
+    void duplicateStartLineCountsAsStartRow();
+    void stopDuringARowFinishesThatRow();
+    void invalidMaskEndsTheWorker();
+    void nothingAdmittedEndsAtOnce();
+
+private:
+    RunSettings settings(const QString &startText, bool detect, bool recursive) const;
+    QString page(const char *name) const { return m_server.url(QStringLiteral("/site/") + QString::fromUtf8(name)); }
+    TestServer m_server;
+};
+
+namespace {
+struct Run
+{
+    RecordingHost host;
+    PendingErrors errors;
+    std::atomic<bool> running{true};
+
+    void collect(const RunSettings &s)
+    {
+        TCollector collector(s, host, errors, running);
+        collector.CollectNow();
+    }
+    QStringList statuses() const
+    {
+        QStringList out;
+        for (qint64 i = 0; i < host.rows.count(); ++i)
+            out.append(host.rows.at(i).firstStatus().section(u' ', 1, 1));
+        return out;
+    }
+};
+} // namespace
+
+RunSettings TestScanRun::settings(const QString &startText, bool detect, bool recursive) const
+{
+    RunSettings s;
+    s.startText = startText;
+    s.detectLinks = detect;
+    s.recursive = recursive;
+    s.scope = ScopeChoice::DomainNameOnly;
+    s.options.IgnoreExtensions = ScanDefaults::ignoreExtensions();
+    s.options.ConnectionTimeout = 3000;
+    s.options.ResponseTimeout = 3000;
+    s.options.Agent = ScanDefaults::firstAgent();
+    return s;
+}
+
+void TestScanRun::initTestCase()
+{
+    QVERIFY2(m_server.isRunning(), "the loopback test server did not start");
+}
+
+void TestScanRun::followCombinations_data()
+{
+    QTest::addColumn<bool>("detect");
+    QTest::addColumn<bool>("recursive");
+    QTest::addColumn<QStringList>("rows");
+    QTest::addColumn<QStringList>("statuses");
+    QTest::addColumn<QStringList>("errorRows");
+
+    const QStringList onlyStart{QStringLiteral("index.html")};
+    const QStringList startPage{QStringLiteral("index.html"), QStringLiteral("a.html"), QStringLiteral("b.html"),
+                                QStringLiteral("missing.html"), QStringLiteral("mailto:team@example.com")};
+    const QStringList whole = startPage + QStringList{QStringLiteral("c.html"), QStringLiteral("d.html"), QStringLiteral("e.html")};
+    QTest::newRow("detect off, recursive off") << false << false << onlyStart << QStringList{QStringLiteral("200")} << QStringList{};
+    QTest::newRow("detect on, recursive off") << true << false << startPage
+        << QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("404"), QString()}
+        << QStringList{QStringLiteral("missing.html")};
+    QTest::newRow("detect on, recursive on") << true << true << whole
+        << QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("404"), QString(),
+                       QStringLiteral("200"), QStringLiteral("404"), QStringLiteral("200")}
+        << QStringList{QStringLiteral("missing.html"), QStringLiteral("d.html")};
+    QTest::newRow("detect off, recursive on") << false << true << onlyStart << QStringList{QStringLiteral("200")} << QStringList{};
+}
+
+void TestScanRun::followCombinations()
+{
+    QFETCH(bool, detect);
+    QFETCH(bool, recursive);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, statuses);
+    QFETCH(QStringList, errorRows);
+
+    Run run;
+    run.collect(settings(QStringLiteral("  ") + page("index.html") + QStringLiteral("  \r\n\r\n"), detect, recursive));
+    QStringList expectedRows;
+    for (const QString &r : rows)
+        expectedRows.append(r.startsWith(QStringLiteral("mailto:")) ? r : page(qPrintable(r)));
+    QCOMPARE(run.host.rows.captions(), expectedRows);
+    QCOMPARE(run.statuses(), statuses);
+    if (rows.contains(QStringLiteral("mailto:team@example.com")))
+        QCOMPARE(run.host.rows.at(4).firstStatus(), QStringLiteral("EMAIL"));
+
+    QStringList expectedErrors;
+    for (const QString &r : errorRows)
+        expectedErrors.append(u'[' + page(qPrintable(r)) + QStringLiteral("] HTTP/1.1 404 Not Found"));
+    QCOMPARE(run.errors.text(), expectedErrors.join(u'\r'));
+
+    QCOMPARE(run.host.panel0, QStringLiteral("Total URLs: %1").arg(rows.size()));
+    QCOMPARE(run.host.panel1, QString());
+    QCOMPARE(run.host.endOfRunCalls, 1);
+    QCOMPARE(run.host.steps.first(), QStringLiteral("count 1"));
+    QCOMPARE(run.host.steps.at(1), QStringLiteral("loading ") + page("index.html"));
+}
+
+void TestScanRun::duplicateStartLineCountsAsStartRow()
+{
+    // the second start line is rejected but counted, so the first appended row is followed too
+    Run run;
+    const QString start = page("index.html");
+    run.collect(settings(start + QStringLiteral("\n") + start, true, false));
+    const QStringList captions = run.host.rows.captions();
+    QCOMPARE(captions.size(), 6);
+    QCOMPARE(captions.last(), page("c.html"));
+}
+
+void TestScanRun::stopDuringARowFinishesThatRow()
+{
+    Run run;
+    const QString stopAt = page("b.html");
+    run.host.onLoading = [&](const QString &url) {
+        if (url == stopAt)
+            run.running = false; // the STOP button during the fetch of row 2
+    };
+    run.collect(settings(page("index.html"), true, true));
+    const QStringList captions = run.host.rows.captions();
+    QCOMPARE(captions.at(2), stopAt);
+    QVERIFY(captions.contains(page("d.html"))); // row 2's links were still admitted
+    QCOMPARE(run.statuses().mid(0, 3), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200")}));
+    for (qint64 i = 3; i < run.host.rows.count(); ++i)
+        QVERIFY(run.host.rows.at(i).status.isEmpty());
+    const QStringList tail = run.host.steps.mid(run.host.steps.size() - 3);
+    QCOMPARE(tail, (QStringList{QStringLiteral("count 7"), QStringLiteral("count 7"), QStringLiteral("end")}));
+}
+
+void TestScanRun::invalidMaskEndsTheWorker()
+{
+    Run run;
+    RunSettings s = settings(page("index.html"), true, true);
+    s.ignoreUrlsText = QStringLiteral("\r\n*.gif\r\n[\r\n");
+    TCollector worker(s, run.host, run.errors, run.running);
+    worker.start();
+    QVERIFY(worker.wait(10000));
+    QVERIFY(worker.failed());
+    QCOMPARE(worker.errorMessage(), QStringLiteral("'[' is an invalid mask at (2)"));
+    QCOMPARE(run.host.endOfRunCalls, 0);
+    QCOMPARE(run.host.rows.count(), 0);
+}
+
+void TestScanRun::nothingAdmittedEndsAtOnce()
+{
+    Run run;
+    run.host.panel0 = QStringLiteral("Total URLs: 9");
+    run.collect(settings(QStringLiteral("http://127.0.0.1:1/a.pdf\n \t\n"), true, true));
+    QCOMPARE(run.host.rows.count(), 0);
+    QCOMPARE(run.host.panel0, QStringLiteral("Total URLs: 9"));
+    QCOMPARE(run.host.steps, QStringList{QStringLiteral("end")});
+}
+
+QTEST_GUILESS_MAIN(TestScanRun)
+#include "tst_scanrun.moc"
