@@ -6,6 +6,13 @@ void PendingErrors::append(const QString &url, const QString &message)
     if (!m_text.isEmpty())
         m_text += u'\r';
     m_text += u'[' + url + QStringLiteral("] ") + message;
+    ++m_entries;
+}
+
+qsizetype PendingErrors::entries() const
+{
+    QMutexLocker locker(&m_lock);
+    return m_entries;
 }
 
 QString PendingErrors::text() const
@@ -24,4 +31,5 @@ void PendingErrors::clear()
 {
     QMutexLocker locker(&m_lock);
     m_text.clear();
+    m_entries = 0;
 }

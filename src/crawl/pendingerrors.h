@@ -11,9 +11,11 @@ public:
     void append(const QString &url, const QString &message);
     QString text() const;
     qsizetype size() const;
+    qsizetype entries() const; // how many entries were appended
     void clear();
 
 private:
     mutable QMutex m_lock;
     QString m_text;
+    qsizetype m_entries = 0;
 };

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "crawl/scanoptions.h"
+
+#include <QChar>
+#include <QString>
+#include <QStringList>
+
+class QIODevice;
+
+// What the command line asks for.
+struct CliRequest
+{
+    RunSettings run;
+    QString outputPath;
+    QString format; // "txt" or "csv"
+    QChar separator;
+    QString errorsPath;
+    bool showHelp = false;
+    bool showVersion = false;
+};
+
+namespace CliArguments {
+
+QString usageText();
+// Parses the arguments (without the program name). Reads --input from the file or `standardInput`.
+// Returns false with `error` set for a usage error.
+bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error);
+
+} // namespace CliArguments

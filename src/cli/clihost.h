@@ -1,0 +1,37 @@
+#pragma once
+
+#include "crawl/resultrows.h"
+#include "crawl/scanhost.h"
+
+class QTextStream;
+
+// The command-line program's side of the scan: the rows in memory, one line "status TAB URL" on the
+// output as the walk finishes each row, and the status texts as a progress line on a terminal.
+class CliHost : public ScanHost
+{
+public:
+    CliHost(QTextStream &out, QTextStream *progress);
+
+    QStringList captions() override { return m_rows.captions(); }
+    void appendRows(const QStringList &captions) override { m_rows.append(captions); }
+    void addRowStatus(qint64 row, const QString &status, int icon) override { m_rows.addStatus(row, status, icon); }
+    void showRowCount(qint64 count) override;
+    void showLoading(const QString &url) override;
+    void endOfRun() override;
+
+    // Prints the row being walked, if any (also after a run that ended by an error).
+    void finishOpenRow();
+    const ResultRows &rows() const { return m_rows; }
+    qint64 rowsChecked() const { return m_walked; }
+
+private:
+    void drawProgress();
+
+    ResultRows m_rows;
+    QTextStream &m_out;
+    QTextStream *m_progress;
+    qint64 m_walked = 0;
+    bool m_rowOpen = false;
+    QString m_count;
+    QString m_loading;
+};

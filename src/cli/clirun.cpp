@@ -1,0 +1,108 @@
+#include "cli/clirun.h"
+
+#include "cli/cliarguments.h"
+#include "cli/clihost.h"
+#include "crawl/collector.h"
+#include "crawl/pendingerrors.h"
+#include "crawl/scanerror.h"
+#include "crawl/startrules.h"
+#include "export/textexport.h"
+
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace {
+
+constexpr int kExitClean = 0;
+constexpr int kExitErrors = 1;
+constexpr int kExitUsage = 2;
+
+bool writeErrorsFile(const QString &path, const QString &text, QString *error)
+{
+    QSaveFile file(path);
+    QString body = text;
+    body.replace(u'\r', QStringLiteral("\r\n"));
+    const QByteArray bytes = body.toUtf8();
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
+        *error = QStringLiteral("Cannot write file \"%1\". %2")
+                     .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+namespace CliRun {
+
+int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &running)
+{
+    QTextStream &err = streams.err;
+    CliRequest request;
+    QString error;
+    if (!CliArguments::parse(arguments, streams.in, &request, &error)) {
+        err << "orvanta-cli: " << error << "\nTry 'orvanta-cli --help'.\n" << Qt::flush;
+        return kExitUsage;
+    }
+    if (request.showHelp) {
+        streams.out << CliArguments::usageText() << Qt::flush;
+        return kExitClean;
+    }
+    if (request.showVersion) {
+        streams.out << "orvanta-cli " << ORVANTA_VERSION << '\n' << Qt::flush;
+        return kExitClean;
+    }
+    if (StartRules::isBlank(request.run.startText)) {
+        err << StartRules::pleaseEnterUrlText() << '\n' << Qt::flush;
+        return kExitUsage;
+    }
+    request.run.startText = StartRules::withHttpPrefix(request.run.startText);
+
+    PendingErrors errors;
+    CliHost host(streams.out, streams.errIsTerminal ? &err : nullptr);
+    QElapsedTimer clock;
+    clock.start();
+    bool failed = false;
+    QString failure;
+    {
+        TCollector collector(request.run, host, errors, running);
+        try {
+            collector.CollectNow();
+        } catch (const ScanError &e) {
+            failed = true;
+            failure = e.message();
+        }
+        if (failed) {
+            collector.flushRows();
+            host.finishOpenRow();
+        }
+    }
+
+    int status = failed ? kExitUsage : (errors.entries() > 0 ? kExitErrors : kExitClean);
+    if (!request.outputPath.isEmpty()) {
+        const QStringList lines = request.format == QStringLiteral("csv")
+            ? TextExport::csvLines(host.rows(), request.separator)
+            : TextExport::txtLines(host.rows());
+        if (!TextExport::writeFile(request.outputPath, lines, &error)) {
+            err << error << '\n';
+            status = kExitUsage;
+        }
+    }
+    if (!request.errorsPath.isEmpty() && !writeErrorsFile(request.errorsPath, errors.text(), &error)) {
+        err << error << '\n';
+        status = kExitUsage;
+    }
+    err << QStringLiteral("%1 rows, %2 checked, %3 error entries, %4 s\n")
+               .arg(host.rows().count())
+               .arg(host.rowsChecked())
+               .arg(errors.entries())
+               .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2);
+    if (failed)
+        err << failure << '\n';
+    err << Qt::flush;
+    return status;
+}
+
+} // namespace CliRun

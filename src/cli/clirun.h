@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QStringList>
+#include <atomic>
+
+class QIODevice;
+class QTextStream;
+
+// The whole command-line program, with replaceable streams so tests run it in-process.
+struct CliStreams
+{
+    QTextStream &out;
+    QTextStream &err;
+    QIODevice *in = nullptr;
+    bool errIsTerminal = false;
+};
+
+namespace CliRun {
+// Returns the exit status. `running` is the stop flag; clearing it stops the walk after the current row.
+int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &running);
+} // namespace CliRun

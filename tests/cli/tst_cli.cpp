@@ -1,0 +1,179 @@
+#include "cli/clirun.h"
+#include "support/testserver.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextStream>
+
+namespace {
+struct CliResult
+{
+    int status = -1;
+    QString out;
+    QString err;
+};
+
+CliResult runCli(const QStringList &args, const QByteArray &input = QByteArray(), bool stopFirst = false)
+{
+    CliResult r;
+    QTextStream out(&r.out);
+    QTextStream err(&r.err);
+    QBuffer in;
+    in.setData(input);
+    in.open(QIODevice::ReadOnly);
+    CliStreams streams{out, err, &in, false};
+    std::atomic<bool> running{!stopFirst};
+    r.status = CliRun::run(args, streams, running);
+    return r;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+} // namespace
+
+class TestCli : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void usageErrors_data();
+    void usageErrors();
+    void cleanScan();
+    void scanWithErrorsWritesFiles();
+    void invalidMaskEndsWithStatus2();
+    void startRulesAndInput();
+    void stoppedScanStillWritesOutput();
+    void realBinaryStopsOnSigterm();
+
+private:
+    TestServer m_server;
+    QTemporaryDir m_dir;
+};
+
+void TestCli::initTestCase()
+{
+    QVERIFY2(m_server.isRunning(), "the loopback test server did not start");
+    QVERIFY(m_dir.isValid());
+}
+
+void TestCli::usageErrors_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("bad time-out") << QStringList{QStringLiteral("--connect-timeout"), QStringLiteral("abc"), QStringLiteral("x")}
+                                  << QStringLiteral("'abc' is not a valid integer value");
+    QTest::newRow("time-out beyond 32 bits") << QStringList{QStringLiteral("--response-timeout=4294967296"), QStringLiteral("x")}
+                                             << QStringLiteral("'4294967296' is not a valid integer value");
+    QTest::newRow("unknown scope") << QStringList{QStringLiteral("--scope"), QStringLiteral("world"), QStringLiteral("x")}
+                                   << QStringLiteral("--scope takes domain, host or all");
+    QTest::newRow("unknown format") << QStringList{QStringLiteral("--output"), QStringLiteral("r.pdf"), QStringLiteral("x")}
+                                    << QStringLiteral("not one of txt, csv");
+    QTest::newRow("long separator") << QStringList{QStringLiteral("--separator"), QStringLiteral(";;"), QStringLiteral("x")}
+                                    << QStringLiteral("--separator takes one character");
+    QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("unknown option --bogus");
+    QTest::newRow("missing value") << QStringList{QStringLiteral("--agent")} << QStringLiteral("--agent needs a value");
+    QTest::newRow("missing input file") << QStringList{QStringLiteral("--input"), QStringLiteral("/nonexistent/urls.txt")}
+                                        << QStringLiteral("Cannot open file");
+    QTest::newRow("input is a folder") << QStringList{QStringLiteral("--input"), QStringLiteral("/tmp")} << QStringLiteral("It is a folder.");
+    QTest::newRow("blank URL list") << QStringList{QStringLiteral(" "), QStringLiteral("\t")} << QStringLiteral("Please enter URL!");
+    QTest::newRow("no URL at all") << QStringList{} << QStringLiteral("Please enter URL!");
+}
+
+void TestCli::usageErrors()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const CliResult r = runCli(args);
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QCOMPARE(r.out, QString());
+}
+
+void TestCli::cleanScan()
+{
+    const QString url = m_server.url(QStringLiteral("/site/e.html"));
+    const CliResult r = runCli({url});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("HTTP/1.1 200 OK\t") + url + u'\n');
+    QVERIFY2(r.err.startsWith(QStringLiteral("1 rows, 1 checked, 0 error entries, ")), qPrintable(r.err));
+}
+
+void TestCli::scanWithErrorsWritesFiles()
+{
+    const QString csv = m_dir.filePath(QStringLiteral("r.csv"));
+    const QString errorsFile = m_dir.filePath(QStringLiteral("errors.txt"));
+    const QString start = m_server.url(QStringLiteral("/site/b.html"));
+    const QString d = m_server.url(QStringLiteral("/site/d.html"));
+    const CliResult r = runCli({QStringLiteral("--recursive"), QStringLiteral("--separator"), QStringLiteral(";"),
+                                QStringLiteral("--output"), csv, QStringLiteral("--errors"), errorsFile,
+                                start, QStringLiteral("mailto:a;b@example.com"), m_server.url(QStringLiteral("/status/500"))});
+    QCOMPARE(r.status, 1);
+    const QString expected = QStringLiteral("%1;HTTP/1.1 200 OK\r\n\"mailto:a;b@example.com\";EMAIL\r\n"
+                                            "%2;HTTP/1.1 500 Internal Server Error\r\n%3;HTTP/1.1 404 Not Found\r\n")
+                                 .arg(start, m_server.url(QStringLiteral("/status/500")), d);
+    QCOMPARE(readAll(csv), QByteArray("\xEF\xBB\xBF") + expected.toUtf8());
+    QCOMPARE(QString::fromUtf8(readAll(errorsFile)),
+             QStringLiteral("[%1] HTTP/1.1 500 Internal Server Error\r\n[%2] HTTP/1.1 404 Not Found")
+                 .arg(m_server.url(QStringLiteral("/status/500")), d));
+}
+
+void TestCli::invalidMaskEndsWithStatus2()
+{
+    const QString txt = m_dir.filePath(QStringLiteral("mask.txt"));
+    const CliResult r = runCli({QStringLiteral("--ignore-url"), QStringLiteral("[a-"), QStringLiteral("--output"), txt,
+                                m_server.url(QStringLiteral("/site/e.html"))});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QStringLiteral("'[a-' is an invalid mask at (4)")), qPrintable(r.err));
+    QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF"));
+}
+
+void TestCli::startRulesAndInput()
+{
+    // the first line lacks "http", so the whole text gains the prefix; the input's lines follow the
+    // arguments and are decoded like a loaded URL list (here UTF-16 with a byte-order mark)
+    const QString bare = m_server.url(QStringLiteral("/site/e.html")).mid(7);
+    const QString second = m_server.url(QStringLiteral("/site/c.html"));
+    QByteArray input("\xFF\xFE");
+    const QString lines = QStringLiteral("\r\n  ") + second + QStringLiteral("  \r\n\r\n");
+    input += QByteArray(reinterpret_cast<const char *>(lines.utf16()), lines.size() * 2);
+    const CliResult r = runCli({QStringLiteral("--no-detect"), bare, QStringLiteral("--input"), QStringLiteral("-")}, input);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("HTTP/1.1 200 OK\thttp://") + bare + QStringLiteral("\nHTTP/1.1 200 OK\t") + second + u'\n');
+}
+
+void TestCli::stoppedScanStillWritesOutput()
+{
+    const QString txt = m_dir.filePath(QStringLiteral("stopped.txt"));
+    const QString url = m_server.url(QStringLiteral("/site/e.html"));
+    const CliResult r = runCli({QStringLiteral("--output"), txt, url}, QByteArray(), true);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QString());
+    QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + url.toUtf8() + "\r\n");
+}
+
+void TestCli::realBinaryStopsOnSigterm()
+{
+    const QString txt = m_dir.filePath(QStringLiteral("sigterm.txt"));
+    const QString stall = m_server.url(QStringLiteral("/stall-head?s=3"));
+    const QString next = m_server.url(QStringLiteral("/site/e.html"));
+    QProcess cli;
+    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--response-timeout"), QStringLiteral("1500"),
+                                            QStringLiteral("--output"), txt, stall, next});
+    QVERIFY(cli.waitForStarted(5000));
+    QTest::qWait(400); // the first row is being fetched
+    cli.terminate();
+    QVERIFY(cli.waitForFinished(10000));
+    QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(cli.exitCode(), 1); // the first row timed out, and the walk stopped after it
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), u'\t' + stall + u'\n');
+    QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + stall.toUtf8() + "\r\n" + next.toUtf8() + "\r\n");
+}
+
+QTEST_GUILESS_MAIN(TestCli)
+#include "tst_cli.moc"
