@@ -1,0 +1,67 @@
+#include "crawl/blockinghost.h"
+#include "crawl/collector.h"
+#include "crawl/pendingerrors.h"
+#include "support/recordinghost.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <QThread>
+
+namespace {
+// Records on which thread each step ran.
+class ThreadCheckingHost : public RecordingHost
+{
+public:
+    void showRowCount(qint64 count) override
+    {
+        threads.insert(QThread::currentThread());
+        RecordingHost::showRowCount(count);
+    }
+    void endOfRun() override
+    {
+        threads.insert(QThread::currentThread());
+        RecordingHost::endOfRun();
+    }
+    QSet<QThread *> threads;
+};
+} // namespace
+
+class TestBlockingHost : public QObject
+{
+    Q_OBJECT
+private slots:
+    void workerStepsRunOnTheContextThread();
+    void sameThreadCallsStraightThrough();
+};
+
+void TestBlockingHost::workerStepsRunOnTheContextThread()
+{
+    // a whole run with no fetchable row: start lines admitted, walk over e-mail rows, end of run
+    ThreadCheckingHost target;
+    BlockingHost host(target, this);
+    PendingErrors errors;
+    std::atomic<bool> running{true};
+    RunSettings settings;
+    settings.startText = QStringLiteral("mailto:a@b.test\ntel:123");
+    TCollector worker(settings, host, errors, running);
+    QSignalSpy finished(&worker, &QThread::finished);
+    worker.start();
+    QVERIFY(finished.wait(10000)); // the event loop runs, so the blocked hand-offs are served
+    QCOMPARE(target.threads, QSet<QThread *>{QThread::currentThread()});
+    QCOMPARE(target.rows.captions(), (QStringList{QStringLiteral("mailto:a@b.test"), QStringLiteral("tel:123")}));
+    QCOMPARE(target.rows.at(0).firstStatus(), QStringLiteral("EMAIL"));
+    QCOMPARE(target.rows.at(1).firstStatus(), QStringLiteral("PHONE"));
+    QCOMPARE(target.endOfRunCalls, 1);
+    QVERIFY(!worker.failed());
+}
+
+void TestBlockingHost::sameThreadCallsStraightThrough()
+{
+    RecordingHost target;
+    BlockingHost host(target, this);
+    host.showRowCount(3); // would deadlock if it queued to its own thread and waited
+    QCOMPARE(target.panel0, QStringLiteral("Total URLs: 3"));
+}
+
+QTEST_GUILESS_MAIN(TestBlockingHost)
+#include "tst_blockinghost.moc"
