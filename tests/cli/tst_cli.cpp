@@ -160,13 +160,13 @@ void TestCli::stoppedScanStillWritesOutput()
 void TestCli::realBinaryStopsOnSigterm()
 {
     const QString txt = m_dir.filePath(QStringLiteral("sigterm.txt"));
-    const QString stall = m_server.url(QStringLiteral("/stall-head?s=3"));
+    const QString stall = m_server.url(QStringLiteral("/stall-head?s=5"));
     const QString next = m_server.url(QStringLiteral("/site/e.html"));
     QProcess cli;
-    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--response-timeout"), QStringLiteral("1500"),
+    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--response-timeout"), QStringLiteral("2500"),
                                             QStringLiteral("--output"), txt, stall, next});
     QVERIFY(cli.waitForStarted(5000));
-    QTest::qWait(400); // the first row is being fetched
+    QTest::qWait(1000); // the first row is being fetched
     cli.terminate();
     QVERIFY(cli.waitForFinished(10000));
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);

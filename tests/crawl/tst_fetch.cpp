@@ -111,6 +111,7 @@ void TestFetch::contactLinksAreNotRequested_data()
     QTest::newRow("Tel mixed case") << QStringLiteral("Tel:+1 555") << QStringLiteral("PHONE") << false;
     QTest::newRow("leading space is requested") << QStringLiteral(" mailto:a@b.test") << QString() << true;
     QTest::newRow("refused port") << QStringLiteral("http://127.0.0.1:1/") << QString() << true;
+    QTest::newRow("unknown host") << QStringLiteral("http://nonexistent.invalid/") << QString() << true;
     QTest::newRow("unknown scheme") << QStringLiteral("ftp://127.0.0.1/") << QString() << true;
 }
 
