@@ -146,6 +146,27 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
     return result;
 }
 
+// A request line cannot carry spaces or control characters: they go on the wire percent-encoded, as a
+// browser sends them. Everything else is sent as the row holds it.
+QByteArray wireUrl(const QString &url)
+{
+    const QByteArray utf8 = url.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 namespace HttpGet {
@@ -179,7 +200,7 @@ HttpResult get(const QString &url, const ScanOptions &options)
         headers = curl_slist_append(headers, "User-Agent:"); // no User-Agent header at all
     configure(h, t, options, headers, errorBuffer);
 
-    QByteArray target = url.toUtf8();
+    QByteArray target = wireUrl(url);
     int redirects = 0;
     for (;;) {
         curl_easy_setopt(h, CURLOPT_URL, target.constData());

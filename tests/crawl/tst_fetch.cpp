@@ -73,6 +73,7 @@ void TestFetch::outcomes_data()
     row("empty body", "/empty", "HTTP/1.1 200 OK", 54, none, none);
     row("garbage instead of HTTP", "/garbage", "", -1, QStringLiteral("."), none);
     row("truncated chunked body", "/truncated-chunked", "HTTP/1.1 200 OK", 54, QStringLiteral("."), QStringLiteral("hello\r\n"));
+    row("spaces go percent-encoded", "/echo-path/a b?q=c d#frag", "HTTP/1.1 200 OK", 54, none, QStringLiteral("/echo-path/a%20b?q=c%20d\r\n"));
     row("huge header", "/huge-header", "HTTP/1.1 200 OK", 54, QStringLiteral("."), none);
 }
 
