@@ -1,0 +1,75 @@
+#include "platform/profilefile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProfileFile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void reading_data();
+    void reading();
+    void writingKeepsOtherKeys();
+    void unwritableFileIsReported();
+};
+
+void TestProfileFile::reading_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    const QByteArray base = "[Other]\r\nA=wrong\r\n[settings]\r\n";
+    QTest::newRow("names ignore case") << base + "startURL=http://x\r\n" << QStringLiteral("StartURL") << QStringLiteral("http://x");
+    QTest::newRow("text after the first equals") << base + "A=b=c\r\n" << QStringLiteral("A") << QStringLiteral("b=c");
+    QTest::newRow("blanks around removed") << base + "  A  =   v w  \r\n" << QStringLiteral("A") << QStringLiteral("v w");
+    QTest::newRow("one pair of quotes dropped") << base + "A=\"\"x\"\"\r\n" << QStringLiteral("A") << QStringLiteral("\"x\"");
+    QTest::newRow("single quotes dropped") << base + "A='x'\n" << QStringLiteral("A") << QStringLiteral("x");
+    QTest::newRow("unbalanced quote kept") << base + "A=\"x\r\n" << QStringLiteral("A") << QStringLiteral("\"x");
+    QTest::newRow("missing key gives the default") << base << QStringLiteral("A") << QStringLiteral("default");
+    QTest::newRow("value cut at 2047") << base + "A=" + QByteArray(3000, 'v') << QStringLiteral("A") << QString(2047, u'v');
+    QTest::newRow("not an INI at all") << QByteArray("\x00\x01garbage\xff", 10) << QStringLiteral("A") << QStringLiteral("default");
+    QTest::newRow("UTF-8 value") << base + "A=caf\xc3\xa9\r\n" << QStringLiteral("A") << QStringLiteral("caf\u00e9");
+}
+
+void TestProfileFile::reading()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(content);
+    f.close();
+    QCOMPARE(ProfileFile(path).readString(QStringLiteral("Settings"), key, QStringLiteral("default")), value);
+}
+
+void TestProfileFile::writingKeepsOtherKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("settings.ini"));
+    ProfileFile a(path);
+    ProfileFile b(path); // a second instance on the same file
+    QString error;
+    QVERIFY(a.writeString(QStringLiteral("Settings"), QStringLiteral("One"), QStringLiteral("1"), &error));
+    QVERIFY(b.writeString(QStringLiteral("Settings"), QStringLiteral("Two"), QStringLiteral("2"), &error));
+    QVERIFY(a.writeString(QStringLiteral("settings"), QStringLiteral("ONE"), QStringLiteral("uno"), &error));
+    QVERIFY(b.writeString(QStringLiteral("Other"), QStringLiteral("X"), QStringLiteral("y"), &error));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("[Settings]\r\nONE=uno\r\nTwo=2\r\n[Other]\r\nX=y\r\n"));
+    QCOMPARE(b.readString(QStringLiteral("SETTINGS"), QStringLiteral("one"), QString()), QStringLiteral("uno"));
+}
+
+void TestProfileFile::unwritableFileIsReported()
+{
+    QString error;
+    ProfileFile p(QStringLiteral("/nonexistent-dir/settings.ini"));
+    QVERIFY(!p.writeString(QStringLiteral("Settings"), QStringLiteral("A"), QStringLiteral("1"), &error));
+    QVERIFY2(error.contains(QStringLiteral("/nonexistent-dir/settings.ini")), qPrintable(error));
+}
+
+QTEST_GUILESS_MAIN(TestProfileFile)
+#include "tst_profilefile.moc"
