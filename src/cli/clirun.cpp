@@ -7,10 +7,9 @@
 #include "crawl/scanerror.h"
 #include "crawl/startrules.h"
 #include "export/textexport.h"
+#include "platform/atomicfile.h"
 
 #include <QElapsedTimer>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTextStream>
 
 namespace {
@@ -21,16 +20,9 @@ constexpr int kExitUsage = 2;
 
 bool writeErrorsFile(const QString &path, const QString &text, QString *error)
 {
-    QSaveFile file(path);
     QString body = text;
     body.replace(u'\r', QStringLiteral("\r\n"));
-    const QByteArray bytes = body.toUtf8();
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2")
-                     .arg(QFileInfo(path).absoluteFilePath(), file.errorString());
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, body.toUtf8(), error);
 }
 
 } // namespace

@@ -221,7 +221,6 @@ HttpResult get(const QString &url, const ScanOptions &options)
                 result.failureMessage = QString::fromUtf8(curl_easy_strerror(rc));
             break;
         }
-        result.truncated = t.capped;
         if (code >= 300 && code <= 399 && code != 304) {
             char *location = nullptr;
             curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);

@@ -13,7 +13,6 @@ struct HttpResult
     QByteArray body;          // what reached the body of a 2xx answer (nothing for other answers)
     bool failed = false;      // a transport failure or a status failure
     QString failureMessage;   // the status line for a status failure, the client's text otherwise
-    bool truncated = false;   // the body reached the size cap and the transfer was stopped there
 };
 
 namespace HttpGet {

@@ -1,10 +1,7 @@
 #include "export/textexport.h"
 
 #include "crawl/resultrows.h"
-
-#include <QDir>
-#include <QFileInfo>
-#include <QSaveFile>
+#include "platform/atomicfile.h"
 
 namespace TextExport {
 
@@ -47,19 +44,7 @@ QByteArray encode(const QStringList &lines)
 
 bool writeFile(const QString &path, const QStringList &lines, QString *error)
 {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shown, file.errorString());
-        return false;
-    }
-    const QByteArray bytes = encode(lines);
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shown, file.errorString());
-        file.cancelWriting();
-        return false;
-    }
-    return true;
+    return AtomicFile::write(path, encode(lines), error);
 }
 
 } // namespace TextExport

@@ -1,12 +1,10 @@
 #include "platform/profilefile.h"
 
+#include "platform/atomicfile.h"
 #include "platform/textcodec.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QStringList>
 
 namespace {
@@ -74,7 +72,7 @@ QString ProfileFile::readString(const QString &section, const QString &key, cons
 
 bool ProfileFile::writeString(const QString &section, const QString &key, const QString &value, QString *error)
 {
-    const QString shown = QDir::toNativeSeparators(QFileInfo(m_path).absoluteFilePath());
+    const QString shown = AtomicFile::shownPath(m_path);
     QLockFile lock(m_path + QStringLiteral(".lock"));
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000)) {
@@ -117,15 +115,10 @@ bool ProfileFile::writeString(const QString &section, const QString &key, const 
         }
     }
 
-    QSaveFile file(m_path);
     QByteArray bytes;
     for (const QString &line : lines) {
         bytes += line.toUtf8();
         bytes += "\r\n";
     }
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shown, file.errorString());
-        return false;
-    }
-    return true;
+    return AtomicFile::write(m_path, bytes, error);
 }
