@@ -16,12 +16,12 @@ void ResultRows::addStatus(qint64 row, const QString &status, int icon)
     r.statusIcon = icon;
 }
 
-void ResultRows::replaceStatus(qint64 row, const QString &status)
+void ResultRows::clearStatus(qint64 row)
 {
     if (!isValidRow(row))
         return;
     ResultRow &r = m_rows[size_t(row)];
-    r.status = QStringList{status};
+    r.status.clear();
     r.statusIcon = RowIcons::kNone;
 }
 

@@ -30,8 +30,8 @@ public:
     void clear() { m_rows.clear(); }
     // The fetch: one status entry appended and the status icon set.
     void addStatus(qint64 row, const QString &status, int icon);
-    // The re-check: every status entry and the icon removed, one entry without an icon added.
-    void replaceStatus(qint64 row, const QString &status);
+    // The re-check: every status entry and the icon removed.
+    void clearStatus(qint64 row);
     QStringList captions() const;
 
 private:

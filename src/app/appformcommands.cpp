@@ -1,0 +1,138 @@
+// The menu commands: loading a URL list, dropped files, copying and opening URLs, help, exit, the
+// Errors tab and the text exports.
+#include "app/appform.h"
+
+#include "app/apptexts.h"
+#include "app/resultsmodel.h"
+#include "export/textexport.h"
+#include "platform/textcodec.h"
+
+#include <QClipboard>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextCursor>
+
+bool TAppForm::DosyaAc(const QString &path)
+{
+    QFile file(path);
+    if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = QFileInfo(path).isDir() ? QStringLiteral("It is a folder") : file.errorString();
+        m_services.errorBox(this, defaultErrorText(QStringLiteral("Cannot open file \"%1\". %2")
+                                                       .arg(QFileInfo(path).absoluteFilePath(), reason)),
+                            AppTexts::Title);
+        return false;
+    }
+    QString text = TextCodec::decode(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    Edit1->setPlainText(text); // its change handler saves "StartURL"
+    return true;
+}
+
+void TAppForm::WMDropFiles(const QList<QUrl> &files)
+{
+    for (const QUrl &url : files) {
+        if (url.isLocalFile() && !DosyaAc(url.toLocalFile()))
+            return;
+    }
+}
+
+void TAppForm::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (event->mimeData()->hasUrls())
+        event->acceptProposedAction();
+}
+
+void TAppForm::dropEvent(QDropEvent *event)
+{
+    WMDropFiles(event->mimeData()->urls());
+    event->acceptProposedAction();
+}
+
+void TAppForm::CopyURL1Click()
+{
+    QString text;
+    for (int row : selectedRows())
+        text += m_model->rows().at(row).caption + QStringLiteral("\r\n");
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
+void TAppForm::GotoURL1Click()
+{
+    const QList<int> rows = selectedRows();
+    if (!rows.isEmpty())
+        m_services.openUrl(QUrl(m_model->rows().at(rows.first()).caption, QUrl::TolerantMode));
+}
+
+void TAppForm::Help2Click()
+{
+    QString name;
+    for (const QChar c : AppProductName)
+        name += (c >= u'A' && c <= u'Z') ? QChar(c.unicode() + 32) : (c == u' ' ? QChar(u'-') : c);
+    m_services.openUrl(QUrl(QStringLiteral("http://") + m_services.vendorHost + QStringLiteral("/help/") + name + u'/'));
+}
+
+void TAppForm::Exit1Click()
+{
+    close();
+}
+
+void TAppForm::TimerHatalarTimer()
+{
+    const QString text = m_pendingErrors.text();
+    const bool edited = Memo2->document()->isModified();
+    if (!edited && text == m_errorsShown)
+        return;
+    QString shown = text;
+    if (!edited && !m_errorsShown.isEmpty() && text.startsWith(m_errorsShown)) {
+        // only the new tail goes in, so a long error text stays cheap to follow
+        QString tail = text.mid(m_errorsShown.size());
+        tail.replace(u'\r', u'\n');
+        QScrollBar *bar = Memo2->verticalScrollBar();
+        const bool atEnd = bar->value() == bar->maximum();
+        QTextCursor cursor(Memo2->document());
+        cursor.movePosition(QTextCursor::End);
+        cursor.insertText(tail);
+        if (atEnd)
+            bar->setValue(bar->maximum());
+    } else {
+        shown.replace(u'\r', u'\n');
+        Memo2->setPlainText(shown);
+    }
+    Memo2->document()->setModified(false);
+    m_errorsShown = text;
+}
+
+void TAppForm::exportLines(const QStringList &lines, const QString &path)
+{
+    QString error;
+    if (!TextExport::writeFile(path, lines, &error))
+        m_services.errorBox(this, defaultErrorText(error), AppTexts::Title);
+}
+
+void TAppForm::XT1Click()
+{
+    const QString path = m_services.saveFileName(this, QStringLiteral("txt"), AppTexts::TextFileFilter, m_lastTxtName);
+    if (path.isEmpty())
+        return;
+    m_lastTxtName = path;
+    exportLines(TextExport::txtLines(m_model->rows()), path);
+}
+
+void TAppForm::CSV1Click()
+{
+    const QString path = m_services.saveFileName(this, QStringLiteral("csv"), AppTexts::CsvFileFilter, m_lastCsvName);
+    if (path.isEmpty())
+        return;
+    m_lastCsvName = path;
+    exportLines(TextExport::csvLines(m_model->rows(), exportSeparator, exportQuote), path);
+}

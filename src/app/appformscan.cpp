@@ -1,0 +1,162 @@
+// Start and Stop, the end of a run, and the re-check of selected rows.
+#include "app/appform.h"
+
+#include "app/apptexts.h"
+#include "app/resultsmodel.h"
+#include "crawl/blockinghost.h"
+#include "crawl/collector.h"
+#include "crawl/pagefetch.h"
+#include "crawl/scanerror.h"
+#include "crawl/startrules.h"
+#include "crawl/texttools.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QItemSelectionModel>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTreeView>
+
+namespace {
+// The working cursor is set once per run or re-check and always taken back.
+void setWorkingCursor(bool on)
+{
+    if (on)
+        QApplication::setOverrideCursor(Qt::BusyCursor);
+    else if (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
+}
+} // namespace
+
+void TAppForm::Button1Click()
+{
+    if (Button1->text() != AppTexts::Start) {
+        if (Button1->text() == AppTexts::Stop) {
+            Button1->setText(AppTexts::Stopping);
+            Button1->setEnabled(false);
+            m_running = false;
+        }
+        return;
+    }
+    if (StartRules::isBlank(Edit1->toPlainText())) {
+        m_services.warningBox(this, StartRules::pleaseEnterUrlText(), AppTexts::Warning);
+        Edit1->setFocus();
+        return;
+    }
+    const QString prefixed = StartRules::withHttpPrefix(Edit1->toPlainText());
+    if (prefixed != Edit1->toPlainText())
+        Edit1->setPlainText(prefixed);
+    m_model->clear();
+
+    m_scanOptions.IgnoreExtensions = TextTools::trimControl(Edit2->text());
+    bool ok = false;
+    const qint64 connectTimeout = StartRules::parseTimeout(Edit3->text(), &ok);
+    if (!ok) {
+        m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(Edit3->text())), AppTexts::Title);
+        return;
+    }
+    m_scanOptions.ConnectionTimeout = connectTimeout;
+    const qint64 responseTimeout = StartRules::parseTimeout(Edit4->text(), &ok);
+    if (!ok) {
+        m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(Edit4->text())), AppTexts::Title);
+        return;
+    }
+    m_scanOptions.ResponseTimeout = responseTimeout;
+    m_scanOptions.Agent = ComboBox1->currentText();
+    m_scanOptions.AcceptInvalidCerts = CheckBoxAcceptInvalidCerts->isChecked();
+
+    setRunningState(true);
+    QCoreApplication::processEvents(); // paint the new state once
+
+    RunSettings run;
+    run.startText = Edit1->toPlainText();
+    run.ignoreUrlsText = Memo1->toPlainText();
+    run.detectLinks = CheckBoxDetectLinks->isChecked();
+    run.recursive = CheckBoxRecursive->isChecked();
+    run.scope = RadioButton1->isChecked()   ? ScopeChoice::DomainNameOnly
+                : RadioButton2->isChecked() ? ScopeChoice::SubdomainNameOnly
+                : RadioButton3->isChecked() ? ScopeChoice::AllDomainNames
+                                            : ScopeChoice::None;
+    run.options = m_scanOptions;
+    m_worker = new TCollector(run, *m_blockingHost, m_pendingErrors, m_running);
+    connect(m_worker, &QThread::finished, this, &TAppForm::MyThreadTerminate);
+    m_worker->start();
+}
+
+void TAppForm::setRunningState(bool running)
+{
+    Button1->setText(running ? AppTexts::Stop : AppTexts::Start);
+    Button1->setEnabled(true);
+    m_running = running;
+    for (QWidget *p : {Panel2, Panel4, Panel5, Panel6})
+        p->setEnabled(!running);
+    setWorkingCursor(running);
+}
+
+void TAppForm::restoreIdle()
+{
+    if (Button1->text() == AppTexts::Start)
+        return;
+    setRunningState(false);
+    StatusPanel1->clear();
+    m_services.beep();
+}
+
+void TAppForm::MyThreadTerminate()
+{
+    TCollector *worker = m_worker;
+    m_worker = nullptr;
+    if (worker->failed()) {
+        // the run ended by an error: its end-of-run step did not run, so the window returns to idle here
+        setRunningState(false);
+        StatusPanel1->clear();
+        m_services.errorBox(this, worker->errorMessage(), AppTexts::Error);
+    }
+    worker->deleteLater();
+    emit scanFinished();
+    if (m_closing)
+        close();
+}
+
+QList<int> TAppForm::selectedRows() const
+{
+    QList<int> rows;
+    for (const QModelIndex &index : ListBox1->selectionModel()->selectedRows())
+        rows.append(index.row());
+    std::sort(rows.begin(), rows.end());
+    return rows;
+}
+
+QString TAppForm::CheckURL(const QString &url, qint64 row)
+{
+    const FetchedPage page = PageFetch::fetch(url, m_scanOptions, m_pendingErrors);
+    m_model->addStatus(row, page.status, -1); // a re-checked row has no status icon
+    if (page.requested)
+        QCoreApplication::processEvents(); // repaint between rows
+    return page.text;
+}
+
+void TAppForm::CheckURL1Click()
+{
+    setWorkingCursor(true);
+    // the row count is read again before every row; the selection is asked row by row
+    for (qint64 i = 0; i < m_model->rows().count(); ++i) {
+        if (!ListBox1->selectionModel()->isRowSelected(int(i), QModelIndex()))
+            continue;
+        m_model->clearStatus(i);
+        const QString url = m_model->rows().at(i).caption;
+        StatusPanel1->setText(AppTexts::Loading + url);
+        try {
+            CheckURL(url, i);
+        } catch (const ScanError &e) {
+            m_pendingErrors.append(url, e.message());
+        }
+    }
+    StatusPanel1->clear();
+    setWorkingCursor(false);
+    m_services.beep();
+}

@@ -1,0 +1,68 @@
+#include "app/resultsmodel.h"
+
+#include "app/apptexts.h"
+#include "app/rowicons.h"
+
+int ResultsModel::rowCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : int(m_rows.count());
+}
+
+int ResultsModel::columnCount(const QModelIndex &parent) const
+{
+    return parent.isValid() ? 0 : 2;
+}
+
+QVariant ResultsModel::data(const QModelIndex &index, int role) const
+{
+    if (!index.isValid() || !m_rows.isValidRow(index.row()))
+        return QVariant();
+    const ResultRow &row = m_rows.at(index.row());
+    if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
+        return index.column() == 0 ? row.caption : row.firstStatus();
+    if (role == Qt::DecorationRole) {
+        const int icon = index.column() == 0 ? row.itemIcon : row.statusIcon;
+        return icon < 0 ? QVariant() : QVariant(AppIcons::icon(icon));
+    }
+    return QVariant();
+}
+
+QVariant ResultsModel::headerData(int section, Qt::Orientation orientation, int role) const
+{
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole)
+        return QVariant();
+    return section == 0 ? AppTexts::UrlColumn : AppTexts::StatusColumn;
+}
+
+void ResultsModel::appendRows(const QStringList &captions)
+{
+    if (captions.isEmpty())
+        return;
+    const int first = int(m_rows.count());
+    beginInsertRows(QModelIndex(), first, first + int(captions.size()) - 1);
+    m_rows.append(captions);
+    endInsertRows();
+}
+
+void ResultsModel::clear()
+{
+    beginResetModel();
+    m_rows.clear();
+    endResetModel();
+}
+
+void ResultsModel::addStatus(qint64 row, const QString &status, int icon)
+{
+    if (!m_rows.isValidRow(row))
+        return;
+    m_rows.addStatus(row, status, icon);
+    emit dataChanged(index(int(row), 1), index(int(row), 1));
+}
+
+void ResultsModel::clearStatus(qint64 row)
+{
+    if (!m_rows.isValidRow(row))
+        return;
+    m_rows.clearStatus(row);
+    emit dataChanged(index(int(row), 1), index(int(row), 1));
+}

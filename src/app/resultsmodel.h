@@ -1,0 +1,28 @@
+#pragma once
+
+#include "crawl/resultrows.h"
+
+#include <QAbstractTableModel>
+
+// The results list as a model: column 0 the URL with the "html" icon, column 1 the first status entry
+// with the status icon. Appends are batched into one insert.
+class ResultsModel : public QAbstractTableModel
+{
+    Q_OBJECT
+public:
+    using QAbstractTableModel::QAbstractTableModel;
+
+    int rowCount(const QModelIndex &parent = QModelIndex()) const override;
+    int columnCount(const QModelIndex &parent = QModelIndex()) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    const ResultRows &rows() const { return m_rows; }
+    void appendRows(const QStringList &captions);
+    void clear();
+    void addStatus(qint64 row, const QString &status, int icon);
+    void clearStatus(qint64 row);
+
+private:
+    ResultRows m_rows;
+};

@@ -1,0 +1,42 @@
+#include "app/windowhost.h"
+
+#include "app/apptexts.h"
+#include "app/resultsmodel.h"
+
+#include <QLabel>
+
+WindowHost::WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std::function<void()> endOfRun)
+    : m_model(model), m_panel0(panel0), m_panel1(panel1), m_endOfRun(std::move(endOfRun))
+{
+}
+
+QStringList WindowHost::captions()
+{
+    return m_model.rows().captions();
+}
+
+void WindowHost::appendRows(const QStringList &captions)
+{
+    m_model.appendRows(captions);
+}
+
+void WindowHost::addRowStatus(qint64 row, const QString &status, int icon)
+{
+    m_model.addStatus(row, status, icon);
+}
+
+void WindowHost::showRowCount(qint64 count)
+{
+    m_panel0.setText(AppTexts::TotalUrls + QString::number(count));
+}
+
+void WindowHost::showLoading(const QString &url)
+{
+    m_panel1.setText(AppTexts::Loading + url);
+}
+
+void WindowHost::endOfRun()
+{
+    m_panel1.clear();
+    m_endOfRun();
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "crawl/scanhost.h"
+
+#include <functional>
+
+class ResultsModel;
+class QLabel;
+
+// The window's side of a scan, run on the UI thread (the worker reaches it through a BlockingHost).
+class WindowHost : public ScanHost
+{
+public:
+    WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std::function<void()> endOfRun);
+
+    QStringList captions() override;
+    void appendRows(const QStringList &captions) override;
+    void addRowStatus(qint64 row, const QString &status, int icon) override;
+    void showRowCount(qint64 count) override;
+    void showLoading(const QString &url) override;
+    void endOfRun() override;
+
+private:
+    ResultsModel &m_model;
+    QLabel &m_panel0;
+    QLabel &m_panel1;
+    std::function<void()> m_endOfRun;
+};

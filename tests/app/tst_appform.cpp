@@ -1,0 +1,456 @@
+#include "app/appform.h"
+#include "app/resultsmodel.h"
+#include "app/settingsstore.h"
+#include "app/versioninfo.h"
+#include "support/testserver.h"
+
+#include <QAbstractItemModelTester>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTreeView>
+
+namespace {
+
+// Everything the window hands to the desktop, recorded.
+struct Desktop
+{
+    QStringList boxes;     // "caption|text"
+    QList<QUrl> opened;
+    int restarts = 0;
+    int beeps = 0;
+    bool confirmAnswer = false;
+    QString saveName;
+};
+
+struct Fixture
+{
+    QTemporaryDir dir;
+    Desktop desktop;
+
+    QString programFolder() const { return dir.filePath(QStringLiteral("program")); }
+    QString iniPath() const { return programFolder() + QStringLiteral("/settings.ini"); }
+
+    Fixture() { QDir().mkpath(programFolder()); }
+
+    AppServices services()
+    {
+        AppServices s;
+        s.executablePath = QStringLiteral(ORVANTA_GUI);
+        s.programFolder = programFolder();
+        s.appDataFolder = dir.filePath(QStringLiteral("config"));
+        s.vendorHost = QStringLiteral("merivax.example");
+        Desktop *d = &desktop;
+        s.openUrl = [d](const QUrl &url) { d->opened.append(url); };
+        s.restart = [d] { ++d->restarts; };
+        s.beep = [d] { ++d->beeps; };
+        s.warningBox = [d](QWidget *, const QString &t, const QString &c) { d->boxes.append(c + u'|' + t); };
+        s.errorBox = s.warningBox;
+        s.confirmBox = [d](QWidget *, const QString &t, const QString &c) {
+            d->boxes.append(c + u'|' + t);
+            return d->confirmAnswer;
+        };
+        s.openFileName = [](QWidget *, const QString &, const QString &) { return QString(); };
+        s.saveFileName = [d](QWidget *, const QString &, const QString &, const QString &) { return d->saveName; };
+        return s;
+    }
+    void writeIni(const QByteArray &content)
+    {
+        QFile f(iniPath());
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    QByteArray ini() const
+    {
+        QFile f(iniPath());
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+void waitForScan(TAppForm &form)
+{
+    QSignalSpy finished(&form, &TAppForm::scanFinished);
+    QVERIFY(finished.wait(20000));
+}
+
+QStringList captions(TAppForm &form) { return form.results().rows().captions(); }
+
+} // namespace
+
+class TestAppForm : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void versionData();
+    void firstStart();
+    void storedQuirks_data();
+    void storedQuirks();
+    void writeTriggersSurviveARestart();
+    void settingsFallBackWhenProgramFolderHasProbe();
+    void refusedWriteIsShownAndControlKeepsValue();
+    void resetToDefaults();
+    void startRefusals();
+    void scanRunsAndReturnsToIdle();
+    void stopRequest();
+    void invalidMaskShowsErrorAndReturnsToIdle();
+    void commandsOnRows();
+    void loadAndDropFiles();
+    void errorsTabFollowsErrors();
+    void helpAndDisplayOptions();
+
+private:
+    TestServer m_server;
+};
+
+void TestAppForm::initTestCase()
+{
+    QVERIFY(m_server.isRunning());
+}
+
+void TestAppForm::versionData()
+{
+    const TEXEVersionData data = GetEXEVersionData(QStringLiteral(ORVANTA_GUI));
+    QCOMPARE(data.CompanyName, QStringLiteral("MERIVAX"));
+    QCOMPARE(data.ProductName, QStringLiteral("Orvanta"));
+    QCOMPARE(data.major, quint16(4));
+    QCOMPARE(data.minor, quint16(0));
+    QVERIFY_THROWS_EXCEPTION(VersionInfoError, GetEXEVersionData(QCoreApplication::applicationFilePath()));
+    QVERIFY_THROWS_EXCEPTION(VersionInfoError, GetEXEVersionData(QStringLiteral("/nonexistent")));
+}
+
+void TestAppForm::firstStart()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    QCOMPARE(form.windowTitle(), QStringLiteral("MERIVAX - Orvanta"));
+    QCOMPARE(form.AppVersion, QStringLiteral("4.0"));
+    QVERIFY(form.RadioButton3->isChecked());
+    QVERIFY(form.CheckBoxDetectLinks->isChecked());
+    QVERIFY(!form.CheckBoxRecursive->isChecked());
+    QVERIFY(!form.Panel4->isVisibleTo(&form));
+    QCOMPARE(form.Edit3->text(), QStringLiteral("5000"));
+    QCOMPARE(form.ComboBox1->currentText(), form.ComboBox1->itemText(0));
+    QCOMPARE(form.ComboBox1->count(), 5);
+    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("https://merivax.example"));
+    QCOMPARE(f.ini(), QByteArray("[Settings]\r\nDomainOnly=0\r\nSubDomainOnly=0\r\nRecursive=0\r\n"));
+    QCOMPARE(form.Edit3->accessibleName(), QStringLiteral("Connection Timeout (ms)"));
+    QCOMPARE(form.Memo1->accessibleName(), QStringLiteral("Ignore URLs"));
+    QAbstractItemModelTester tester(&form.results());
+    form.results().appendRows({QStringLiteral("http://a/"), QStringLiteral("http://b/")});
+    form.results().addStatus(1, QStringLiteral("HTTP/1.1 200 OK"), 54);
+    form.results().clearStatus(1);
+    form.results().clear();
+}
+
+void TestAppForm::storedQuirks_data()
+{
+    QTest::addColumn<QByteArray>("ini");
+    QTest::addColumn<QString>("expect");
+    QTest::newRow("both scope keys set") << QByteArray("[Settings]\r\nDomainOnly=1\r\nSubDomainOnly=1\r\n") << QStringLiteral("domain");
+    QTest::newRow("subdomain") << QByteArray("[Settings]\r\nDomainOnly=0\r\nSubDomainOnly=1\r\n") << QStringLiteral("subdomain");
+    QTest::newRow("detect off, recursive on by hand") << QByteArray("[Settings]\r\nDetectHyperlinks=0\r\nRecursive=1\r\n") << QStringLiteral("nodetect");
+    QTest::newRow("empty timeout") << QByteArray("[Settings]\r\nConnectionTimeout=\r\nResponseTimeout=123\r\n") << QStringLiteral("timeouts");
+    QTest::newRow("options shown") << QByteArray("[settings]\r\nshowoptions=1\r\n") << QStringLiteral("shown");
+    QTest::newRow("mask lines") << QByteArray("[Settings]\r\nIgnoreURLs=*a*\\r\\n\\r\\n*b\\\\c*\r\nStartURL=http://x.test\r\n") << QStringLiteral("masks");
+    QTest::newRow("not an INI") << QByteArray("\x00\xff garbage\n=\n[") << QStringLiteral("defaults");
+}
+
+void TestAppForm::storedQuirks()
+{
+    QFETCH(QByteArray, ini);
+    QFETCH(QString, expect);
+    Fixture f;
+    f.writeIni(ini);
+    TAppForm form(f.services());
+    if (expect == QStringLiteral("domain")) {
+        QVERIFY(form.RadioButton1->isChecked());
+    } else if (expect == QStringLiteral("subdomain")) {
+        QVERIFY(form.RadioButton2->isChecked());
+    } else if (expect == QStringLiteral("nodetect")) {
+        QVERIFY(!form.CheckBoxDetectLinks->isChecked());
+        QVERIFY(!form.CheckBoxRecursive->isChecked());
+        QVERIFY(!form.CheckBoxRecursive->isEnabled());
+        QVERIFY(f.ini().contains("Recursive=0\r\n"));
+    } else if (expect == QStringLiteral("timeouts")) {
+        QCOMPARE(form.Edit3->text(), QStringLiteral("5000"));
+        QCOMPARE(form.Edit4->text(), QStringLiteral("123"));
+    } else if (expect == QStringLiteral("shown")) {
+        QVERIFY(form.Panel4->isVisibleTo(&form) && form.Panel6->isVisibleTo(&form));
+        QVERIFY(form.DisplayOptions1->isChecked());
+    } else if (expect == QStringLiteral("masks")) {
+        QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("*a*\n\n*b\\c*"));
+        QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://x.test"));
+    } else {
+        QVERIFY(form.RadioButton3->isChecked());
+        QCOMPARE(form.Edit2->text(), ScanDefaults::ignoreExtensions());
+    }
+    QVERIFY(f.desktop.boxes.isEmpty());
+}
+
+void TestAppForm::writeTriggersSurviveARestart()
+{
+    Fixture f;
+    {
+        TAppForm form(f.services());
+        form.Edit1->setPlainText(QStringLiteral("http://one.test/\nhttp://two.test/"));
+        form.RadioButton2->setChecked(true);
+        form.CheckBoxRecursive->setChecked(true);
+        form.Edit3->setText(QStringLiteral("1234"));
+        form.Edit4->setText(QString());
+        form.ComboBox1->setCurrentIndex(2);
+        form.Edit2->setText(QStringLiteral("  css js  "));
+        form.Memo1->setPlainText(QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
+        form.CheckBoxAcceptInvalidCerts->setChecked(true);
+        form.Edit1->setPlainText(QString()); // emptied completely: nothing written
+    }
+    TAppForm again(f.services());
+    QCOMPARE(again.Edit1->toPlainText(), QStringLiteral("http://one.test/"));
+    QVERIFY(again.RadioButton2->isChecked());
+    QVERIFY(again.CheckBoxRecursive->isChecked());
+    QCOMPARE(again.Edit3->text(), QStringLiteral("1234"));
+    QCOMPARE(again.Edit4->text(), QStringLiteral("5000"));
+    QCOMPARE(again.ComboBox1->currentText(), again.ComboBox1->itemText(2));
+    QCOMPARE(again.Edit2->text(), QStringLiteral("  css js  "));
+    QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
+    QVERIFY(again.CheckBoxAcceptInvalidCerts->isChecked());
+    // no value can forge another key
+    QVERIFY(!f.ini().contains("\n\"quoted\""));
+}
+
+void TestAppForm::settingsFallBackWhenProgramFolderHasProbe()
+{
+    Fixture f;
+    QFile probe(f.programFolder() + QStringLiteral("/chk.tmp"));
+    QVERIFY(probe.open(QIODevice::WriteOnly));
+    probe.close();
+    TAppForm form(f.services());
+    QCOMPARE(form.settings().iniPath(), f.dir.filePath(QStringLiteral("config/MERIVAX/Orvanta/settings.ini")));
+    QVERIFY(QFile::exists(form.settings().iniPath()));
+    QVERIFY(QFile::exists(probe.fileName())); // the probe of another is left alone
+}
+
+void TestAppForm::refusedWriteIsShownAndControlKeepsValue()
+{
+    Fixture f;
+    QVERIFY(QDir().mkpath(f.iniPath())); // a folder where the file should be: every write fails
+    TAppForm form(f.services());
+    // the load step ended at its first refused key; the box names the file
+    QCOMPARE(f.desktop.boxes.size(), 1);
+    QVERIFY2(f.desktop.boxes.first().startsWith(QStringLiteral("Orvanta|")), qPrintable(f.desktop.boxes.first()));
+    QVERIFY(f.desktop.boxes.first().contains(f.iniPath()));
+    form.Edit3->setText(QStringLiteral("77"));
+    QCOMPARE(form.Edit3->text(), QStringLiteral("77"));
+    QCOMPARE(f.desktop.boxes.size(), 2);
+}
+
+void TestAppForm::resetToDefaults()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.Edit3->setText(QStringLiteral("99"));
+    form.ResettoDefaults1Click();
+    QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Confirmation|Restart Application?"));
+    QVERIFY(QFile::exists(f.iniPath()));
+    QCOMPARE(f.desktop.restarts, 0);
+    f.desktop.confirmAnswer = true;
+    form.ResettoDefaults1Click();
+    QVERIFY(!QFile::exists(f.iniPath()));
+    QCOMPARE(f.desktop.restarts, 1);
+}
+
+void TestAppForm::startRefusals()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.Edit1->setPlainText(QStringLiteral(" \t\n  \n"));
+    form.Button1Click();
+    QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Warning|Please enter URL!"));
+    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+
+    form.results().appendRows({QStringLiteral("old row")});
+    form.Edit1->setPlainText(QStringLiteral("example.test"));
+    form.Edit3->setText(QString());
+    form.Button1Click();
+    QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Orvanta|'' is not a valid integer value."));
+    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://example.test"));
+    QCOMPARE(form.results().rows().count(), 0);
+    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+    QVERIFY(!form.isScanning());
+}
+
+void TestAppForm::scanRunsAndReturnsToIdle()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.Edit1->setPlainText(m_server.url(QStringLiteral("/site/index.html")));
+    form.Memo1->clear();
+    form.Button1Click();
+    QCOMPARE(form.Button1->text(), QStringLiteral("STOP"));
+    QVERIFY(!form.Panel2->isEnabled() && !form.Panel4->isEnabled() && !form.Panel6->isEnabled());
+    QVERIFY(form.Edit1->isEnabled());
+    QVERIFY(QApplication::overrideCursor());
+    waitForScan(form);
+    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+    QVERIFY(form.Panel2->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(f.desktop.beeps, 1);
+    QCOMPARE(captions(form).size(), 5);
+    QCOMPARE(form.StatusPanel0->text(), QStringLiteral("Total URLs: 5"));
+    QCOMPARE(form.StatusPanel1->text(), QString());
+    QCOMPARE(form.results().rows().at(0).statusIcon, 54);
+    QCOMPARE(form.results().rows().at(3).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
+
+    // Check URL on rows 0 and 4: statuses replaced, no icon, one beep more; the re-check uses the
+    // last Start's options, not the boxes' current text
+    form.Edit4->setText(QStringLiteral("1"));
+    form.ListBox1->selectionModel()->select(form.results().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.ListBox1->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.CheckURL1Click();
+    QCOMPARE(form.results().rows().at(0).status, QStringList{QStringLiteral("HTTP/1.1 200 OK")});
+    QCOMPARE(form.results().rows().at(0).statusIcon, -1);
+    QCOMPARE(form.results().rows().at(4).status, QStringList{QStringLiteral("EMAIL")});
+    QCOMPARE(f.desktop.beeps, 2);
+    QCOMPARE(form.StatusPanel1->text(), QString());
+}
+
+void TestAppForm::stopRequest()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.Edit1->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
+    form.Button1Click();
+    form.Button1Click();
+    QCOMPARE(form.Button1->text(), QStringLiteral("Stopping..."));
+    QVERIFY(!form.Button1->isEnabled());
+    form.Button1Click(); // nothing in this state
+    waitForScan(form);
+    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(captions(form).size(), 2);
+    QVERIFY(form.results().rows().at(1).status.isEmpty()); // no row after the stop was fetched
+}
+
+void TestAppForm::invalidMaskShowsErrorAndReturnsToIdle()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.Edit1->setPlainText(m_server.url(QStringLiteral("/ok")));
+    form.Memo1->setPlainText(QStringLiteral("[x"));
+    form.Button1Click();
+    waitForScan(form);
+    QCOMPARE(f.desktop.boxes.last(), QStringLiteral("ERROR|'[x' is an invalid mask at (3)"));
+    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+    QVERIFY(form.Panel6->isEnabled());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestAppForm::commandsOnRows()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    QStringList rows;
+    for (int i = 0; i < 10; ++i)
+        rows.append(QStringLiteral("http://r%1.test/").arg(i));
+    form.results().appendRows(rows);
+    form.CopyURL1Click();
+    form.GotoURL1Click();
+    QVERIFY(f.desktop.opened.isEmpty());
+    for (int r : {9, 2, 5})
+        form.ListBox1->selectionModel()->select(form.results().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.CopyURL1Click();
+    QCOMPARE(QGuiApplication::clipboard()->text(),
+             QStringLiteral("http://r2.test/\r\nhttp://r5.test/\r\nhttp://r9.test/\r\n"));
+    form.GotoURL1Click();
+    QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://r2.test/"))});
+
+    // the text exports write the list
+    f.desktop.saveName = f.dir.filePath(QStringLiteral("list.csv"));
+    form.results().addStatus(2, QStringLiteral("HTTP/1.1 200 OK"), 54);
+    form.exportSeparator = u';';
+    form.CSV1->trigger();
+    QFile csv(f.desktop.saveName);
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBFhttp://r0.test/;\r\nhttp://r1.test/;\r\nhttp://r2.test/;HTTP/1.1 200 OK\r\n"));
+}
+
+void TestAppForm::loadAndDropFiles()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    auto write = [&](const char *name, const QByteArray &bytes) {
+        const QString path = f.dir.filePath(QString::fromUtf8(name));
+        QFile file(path);
+        file.open(QIODevice::WriteOnly);
+        file.write(bytes);
+        return path;
+    };
+    const QString utf8 = write("utf8.txt", "http://caf\xc3\xa9.test/\nhttp://b.test/\n");
+    const QString utf16 = write("utf16.txt", QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char *>(u"http://\u00fc.test/\r\nx"), 17 * 2));
+    const QString ansi = write("ansi.txt", "http://caf\xe9.test/\r\n");
+    form.DosyaAc(utf8);
+    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/\nhttp://b.test/"));
+    QVERIFY(f.ini().contains("StartURL=http://caf\xc3\xa9.test/\r\n"));
+    form.DosyaAc(utf16);
+    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://\u00fc.test/\nx"));
+
+    form.WMDropFiles({QUrl::fromLocalFile(utf16), QUrl::fromLocalFile(utf8), QUrl::fromLocalFile(ansi)});
+    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
+
+    form.DosyaAc(f.dir.path()); // a folder
+    QVERIFY(f.desktop.boxes.last().contains(QStringLiteral("It is a folder.")));
+    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
+}
+
+void TestAppForm::errorsTabFollowsErrors()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.TimerHatalarTimer();
+    QCOMPARE(form.Memo2->toPlainText(), QString());
+    form.pendingErrors().append(QStringLiteral("http://a/"), QStringLiteral("one"));
+    form.pendingErrors().append(QStringLiteral("http://b/"), QStringLiteral("two"));
+    form.TimerHatalarTimer();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two"));
+    form.pendingErrors().append(QStringLiteral("http://c/"), QStringLiteral("three"));
+    form.TimerHatalarTimer();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+    QTest::keyClicks(form.Memo2, QStringLiteral("typed"));
+    form.TimerHatalarTimer();
+    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+}
+
+void TestAppForm::helpAndDisplayOptions()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.Help2->trigger();
+    QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://merivax.example/help/orvanta/"))});
+    QCOMPARE(form.Help2->shortcut(), QKeySequence(Qt::Key_F1));
+    const QByteArray before = f.ini();
+    form.DisplayOptions1->trigger();
+    QVERIFY(form.Panel5->isVisibleTo(&form));
+    QVERIFY(f.ini().contains("ShowOptions=1"));
+    form.DisplayOptions1->trigger();
+    QVERIFY(!form.Panel5->isVisibleTo(&form));
+    QVERIFY(!form.DisplayOptions1->isChecked());
+    QVERIFY(f.ini().contains("ShowOptions=0"));
+    QVERIFY(!form.UpdateNotifications1->isEnabled() && form.UpdateNotifications1->isChecked());
+    Q_UNUSED(before);
+}
+
+QTEST_MAIN(TestAppForm)
+#include "tst_appform.moc"
