@@ -2,6 +2,7 @@
 #include "app/appform.h"
 
 #include "app/apptexts.h"
+#include "app/griddelegate.h"
 #include "app/resultsmodel.h"
 #include "app/rowicons.h"
 #include "app/settingsstore.h"
@@ -135,6 +136,8 @@ void TAppForm::buildWindow()
     ComboBox1->addItems(ScanDefaults::agentPresets());
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    ComboBox1->setMinimumContentsLength(12); // the long presets never widen the window
     CheckBoxAcceptInvalidCerts = new QCheckBox(AppTexts::AcceptInvalidCerts);
     auto *row4 = new QHBoxLayout;
     row4->addWidget(label(AppTexts::ConnectionTimeout, Edit3));
@@ -171,7 +174,7 @@ void TAppForm::buildWindow()
     ListBox1->setSelectionMode(QAbstractItemView::ExtendedSelection);
     ListBox1->setSelectionBehavior(QAbstractItemView::SelectRows);
     ListBox1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    ListBox1->setStyleSheet(QStringLiteral("QTreeView::item { border-right: 1px solid #d0d0d0; border-bottom: 1px solid #d0d0d0; }"));
+    ListBox1->setItemDelegate(new GridDelegate(ListBox1));
     ListBox1->header()->setStretchLastSection(false);
     ListBox1->setColumnWidth(0, 500);
     ListBox1->setColumnWidth(1, 150);
@@ -340,6 +343,8 @@ void TAppForm::FormCreate()
         m_services.programFolder, m_services.appDataFolder, AppCompanyName, AppProductName));
     connectSaveHandlers();
     loadSettings();
+    if (ComboBox1->lineEdit())
+        ComboBox1->lineEdit()->setCursorPosition(0); // the agent shows from its start
     m_pendingErrors.clear();
 }
 
