@@ -3,6 +3,7 @@
 
 #include "app/apptexts.h"
 #include "app/griddelegate.h"
+#include "app/popupunderbutton.h"
 #include "app/resultsmodel.h"
 #include "app/rowicons.h"
 #include "app/settingsstore.h"
@@ -306,14 +307,12 @@ void TAppForm::buildMenus()
     PopupMenu2 = new QMenu(this);
     XT1 = action(PopupMenu2, AppTexts::ExportTxt, &TAppForm::XT1Click);
     CSV1 = action(PopupMenu2, AppTexts::ExportCsv, &TAppForm::CSV1Click);
-    XLS1 = PopupMenu2->addAction(AppTexts::ExportXls);
-    XLS1->setEnabled(false); // the spreadsheet export arrives with its own writer
-    ExporttoXLS1->setEnabled(false);
+    XLS1 = action(PopupMenu2, AppTexts::ExportXls, &TAppForm::XLS1Click);
     // the File menu items only forward to the drop-down's items, so each export exists once
     connect(ExportFile1, &QAction::triggered, XT1, &QAction::trigger);
     connect(ExportCSV1, &QAction::triggered, CSV1, &QAction::trigger);
-    connect(Button2, &QPushButton::clicked, this,
-            [this] { PopupMenu2->exec(Button2->mapToGlobal(QPoint(0, Button2->height()))); });
+    connect(ExporttoXLS1, &QAction::triggered, XLS1, &QAction::trigger);
+    connect(Button2, &QPushButton::clicked, this, [this] { PopupUnderButton(Button2, PopupMenu2); });
 }
 
 void TAppForm::FormCreate()

@@ -62,6 +62,7 @@ public:
     void TimerHatalarTimer();
     void XT1Click();
     void CSV1Click();
+    void XLS1Click();
 
     // The controls, by their component names.
     QPlainTextEdit *Edit1 = nullptr;
@@ -121,5 +122,6 @@ private:
     bool m_loadFailed = false;
     bool m_closing = false;
     QString m_errorsShown;      // what the Errors tab was last set to
-    QString m_lastTxtName, m_lastCsvName;
+    QString m_lastTxtName;      // SaveDialog1's last file
+    QString m_lastDialog2Name;  // SaveDialog2's, shared by the CSV and XLS exports
 };

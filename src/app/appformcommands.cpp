@@ -4,7 +4,9 @@
 
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
+#include "export/spreadsheet.h"
 #include "export/textexport.h"
+#include "export/xlsexport.h"
 #include "platform/textcodec.h"
 
 #include <QClipboard>
@@ -130,9 +132,25 @@ void TAppForm::XT1Click()
 
 void TAppForm::CSV1Click()
 {
-    const QString path = m_services.saveFileName(this, QStringLiteral("csv"), AppTexts::CsvFileFilter, m_lastCsvName);
+    const QString path = m_services.saveFileName(this, QStringLiteral("csv"), AppTexts::CsvFileFilter, m_lastDialog2Name);
     if (path.isEmpty())
         return;
-    m_lastCsvName = path;
+    m_lastDialog2Name = path;
     exportLines(TextExport::csvLines(m_model->rows(), exportSeparator, exportQuote), path);
+}
+
+void TAppForm::XLS1Click()
+{
+    const QString path = m_services.saveFileName(this, QStringLiteral("xls"), AppTexts::XlsFileFilter, m_lastDialog2Name);
+    if (path.isEmpty())
+        return;
+    m_lastDialog2Name = path;
+    const QStringList lines = TextExport::csvLines(m_model->rows(), exportSeparator, exportQuote);
+    try {
+        const QString note = XlsExport::SaveAsXLS(lines, exportSeparator, path);
+        if (!note.isEmpty())
+            m_services.errorBox(this, note, AppTexts::Title);
+    } catch (const SpreadsheetError &e) {
+        m_services.errorBox(this, defaultErrorText(e.message()), AppTexts::Title);
+    }
 }

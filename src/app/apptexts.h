@@ -54,4 +54,5 @@ inline const QString CheckUrl = QStringLiteral("Check URL");
 inline const QString AnyFileFilter = QStringLiteral("Any File (*.*)");
 inline const QString TextFileFilter = QStringLiteral("Text File (*.txt)");
 inline const QString CsvFileFilter = QStringLiteral("CSV File (*.csv)");
+inline const QString XlsFileFilter = QStringLiteral("XLS File (*.xls)");
 } // namespace AppTexts

@@ -26,8 +26,8 @@ QString usageText()
         "  --response-timeout MS      time-out for each wait for data (default 5000; 0: no limit)\n"
         "  --agent TEXT               user agent; an empty TEXT sends no User-Agent header\n"
         "  --insecure                 accept invalid TLS certificates\n"
-        "  --output FILE              write the results list (.txt or .csv)\n"
-        "  --format txt|csv           the format of --output (default: from its extension)\n"
+        "  --output FILE              write the results list (.txt, .csv or .xls)\n"
+        "  --format txt|csv|xls       the format of --output (default: from its extension)\n"
         "  --separator C              the CSV separator (default: the locale's list separator)\n"
         "  --errors FILE              write the error text\n"
         "  --help, --version\n"
@@ -190,8 +190,9 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     if (!request->outputPath.isEmpty()) {
         if (request->format.isEmpty())
             request->format = QFileInfo(request->outputPath).suffix().toLower();
-        if (request->format != QStringLiteral("txt") && request->format != QStringLiteral("csv")) {
-            *error = QStringLiteral("--output: the format '%1' is not one of txt, csv").arg(request->format);
+        if (request->format != QStringLiteral("txt") && request->format != QStringLiteral("csv")
+            && request->format != QStringLiteral("xls")) {
+            *error = QStringLiteral("--output: the format '%1' is not one of txt, csv, xls").arg(request->format);
             return false;
         }
     } else if (!request->format.isEmpty()) {

@@ -6,7 +6,9 @@
 #include "crawl/pendingerrors.h"
 #include "crawl/scanerror.h"
 #include "crawl/startrules.h"
+#include "export/spreadsheet.h"
 #include "export/textexport.h"
+#include "export/xlsexport.h"
 #include "platform/atomicfile.h"
 
 #include <QElapsedTimer>
@@ -74,12 +76,24 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
 
     int status = failed ? kExitUsage : (errors.entries() > 0 ? kExitErrors : kExitClean);
     if (!request.outputPath.isEmpty()) {
-        const QStringList lines = request.format == QStringLiteral("csv")
-            ? TextExport::csvLines(host.rows(), request.separator)
-            : TextExport::txtLines(host.rows());
-        if (!TextExport::writeFile(request.outputPath, lines, &error)) {
-            err << error << '\n';
-            status = kExitUsage;
+        if (request.format == QStringLiteral("xls")) {
+            try {
+                const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(host.rows(), request.separator),
+                                                          request.separator, request.outputPath);
+                if (!note.isEmpty())
+                    err << note << '\n';
+            } catch (const SpreadsheetError &e) {
+                err << e.message() << '\n';
+                status = kExitUsage;
+            }
+        } else {
+            const QStringList lines = request.format == QStringLiteral("csv")
+                ? TextExport::csvLines(host.rows(), request.separator)
+                : TextExport::txtLines(host.rows());
+            if (!TextExport::writeFile(request.outputPath, lines, &error)) {
+                err << error << '\n';
+                status = kExitUsage;
+            }
         }
     }
     if (!request.errorsPath.isEmpty() && !writeErrorsFile(request.errorsPath, errors.text(), &error)) {

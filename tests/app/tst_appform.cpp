@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
+#include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -111,6 +113,7 @@ private slots:
     void loadAndDropFiles();
     void errorsTabFollowsErrors();
     void helpAndDisplayOptions();
+    void exportsAndTheDropDown();
 
 private:
     TestServer m_server;
@@ -450,6 +453,43 @@ void TestAppForm::helpAndDisplayOptions()
     QVERIFY(f.ini().contains("ShowOptions=0"));
     QVERIFY(!form.UpdateNotifications1->isEnabled() && form.UpdateNotifications1->isChecked());
     Q_UNUSED(before);
+}
+
+void TestAppForm::exportsAndTheDropDown()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.results().appendRows({QStringLiteral("http://a.test/?x=1,2"), QStringLiteral("http://b.test/")});
+    form.results().addStatus(0, QStringLiteral("HTTP/1.1 200 OK"), 54);
+
+    // the File menu forwards to the drop-down's items
+    f.desktop.saveName = f.dir.filePath(QStringLiteral("list.txt"));
+    form.ExportFile1->trigger();
+    QFile txt(f.desktop.saveName);
+    QVERIFY(txt.open(QIODevice::ReadOnly));
+    QCOMPARE(txt.readAll(), QByteArray("\xEF\xBB\xBFhttp://a.test/?x=1,2\r\nhttp://b.test/\r\n"));
+    f.desktop.saveName = f.dir.filePath(QStringLiteral("list.xls"));
+    form.ExporttoXLS1->trigger();
+    QFile xls(f.desktop.saveName);
+    QVERIFY(xls.open(QIODevice::ReadOnly));
+    QVERIFY(xls.readAll().startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
+    f.desktop.saveName = QStringLiteral("/nonexistent-dir/list.xls");
+    form.XLS1->trigger();
+    QVERIFY2(f.desktop.boxes.last().startsWith(QStringLiteral("Orvanta|Cannot create file")), qPrintable(f.desktop.boxes.last()));
+    QVERIFY(f.desktop.boxes.last().contains(QStringLiteral("/nonexistent-dir/list.xls")));
+
+    // a press that closes the drop-down does not open it again at once
+    int shown = 0;
+    connect(form.PopupMenu2, &QMenu::aboutToShow, this, [&] {
+        ++shown;
+        QTimer::singleShot(0, form.PopupMenu2, &QMenu::close);
+    });
+    form.Button2->click();
+    QCOMPARE(shown, 1);
+    form.Button2->click();
+    QCOMPARE(shown, 1);
+    form.Button2->click();
+    QCOMPARE(shown, 2);
 }
 
 QTEST_MAIN(TestAppForm)

@@ -47,6 +47,7 @@ private slots:
     void cleanScan();
     void scanWithErrorsWritesFiles();
     void invalidMaskEndsWithStatus2();
+    void xlsOutput();
     void startRulesAndInput();
     void stoppedScanStillWritesOutput();
     void realBinaryStopsOnSigterm();
@@ -73,7 +74,7 @@ void TestCli::usageErrors_data()
     QTest::newRow("unknown scope") << QStringList{QStringLiteral("--scope"), QStringLiteral("world"), QStringLiteral("x")}
                                    << QStringLiteral("--scope takes domain, host or all");
     QTest::newRow("unknown format") << QStringList{QStringLiteral("--output"), QStringLiteral("r.pdf"), QStringLiteral("x")}
-                                    << QStringLiteral("not one of txt, csv");
+                                    << QStringLiteral("not one of txt, csv, xls");
     QTest::newRow("long separator") << QStringList{QStringLiteral("--separator"), QStringLiteral(";;"), QStringLiteral("x")}
                                     << QStringLiteral("--separator takes one character");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("unknown option --bogus");
@@ -131,6 +132,19 @@ void TestCli::invalidMaskEndsWithStatus2()
     QCOMPARE(r.status, 2);
     QVERIFY2(r.err.contains(QStringLiteral("'[a-' is an invalid mask at (4)")), qPrintable(r.err));
     QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF"));
+}
+
+void TestCli::xlsOutput()
+{
+    const QString xls = m_dir.filePath(QStringLiteral("r.xls"));
+    const QString url = m_server.url(QStringLiteral("/site/e.html"));
+    const CliResult r = runCli({QStringLiteral("--output"), xls, url});
+    QCOMPARE(r.status, 0);
+    QProcess reader;
+    reader.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(ORVANTA_FIXTURES "/readxls.py"), xls});
+    QVERIFY(reader.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(reader.readAllStandardOutput()),
+             QStringLiteral("[{\"name\": \"Sheet1\", \"rows\": [[\"%1\", \"HTTP/1.1 200 OK\"]]}]").arg(url));
 }
 
 void TestCli::startRulesAndInput()

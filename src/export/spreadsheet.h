@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+// The spreadsheet application's object model as the XLS export drives it: application, workbooks,
+// worksheets, cells. Failures are SpreadsheetError. Row and column numbers are 64-bit and count from 1.
+class SpreadsheetError : public std::runtime_error
+{
+public:
+    explicit SpreadsheetError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message) {}
+    const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+class SpreadsheetWorksheet;
+
+class SpreadsheetCell
+{
+public:
+    SpreadsheetCell(SpreadsheetWorksheet &sheet, qint64 row, qint64 column) : m_sheet(sheet), m_row(row), m_column(column) {}
+    void setFormula(const QString &text);
+
+private:
+    SpreadsheetWorksheet &m_sheet;
+    qint64 m_row, m_column;
+};
+
+class SpreadsheetWorksheet
+{
+public:
+    virtual ~SpreadsheetWorksheet() = default;
+    virtual void Activate() = 0;
+    virtual void Select() = 0;
+    SpreadsheetCell cells(qint64 row, qint64 column) { return SpreadsheetCell(*this, row, column); }
+    virtual void writeFormula(qint64 row, qint64 column, const QString &text) = 0;
+    // Saves the workbook. `fileFormat` 1 is the program's only format.
+    virtual void SaveAs(const QString &fileName, int fileFormat, const QString &password,
+                        const QString &writeResPassword, bool readOnlyRecommended, bool createBackup) = 0;
+};
+
+class SpreadsheetWorkbook
+{
+public:
+    virtual ~SpreadsheetWorkbook() = default;
+    virtual std::shared_ptr<SpreadsheetWorksheet> WorksheetsItem(int index) = 0;
+    virtual void Close() = 0;
+};
+
+class SpreadsheetApplication
+{
+public:
+    virtual ~SpreadsheetApplication() = default;
+    virtual std::shared_ptr<SpreadsheetWorkbook> WorkBooksAdd() = 0;
+};
+
+// Creates the application registered under `programId`; throws SpreadsheetError when none is.
+// "Excel.Application" is served by the program's own writer of Excel 97-2003 (.xls) files.
+std::shared_ptr<SpreadsheetApplication> createSpreadsheetApplication(const QString &programId);
