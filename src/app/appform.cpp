@@ -244,6 +244,7 @@ void TAppForm::buildWindow()
     TimerHatalar = new QTimer(this);
     TimerHatalar->setInterval(1000);
     connect(TimerHatalar, &QTimer::timeout, this, &TAppForm::TimerHatalarTimer);
+    connect(TimerChecker, &QTimer::timeout, this, &TAppForm::TimerCheckerTimer);
     TimerChecker->start();
     TimerHatalar->start();
 
@@ -292,9 +293,10 @@ void TAppForm::buildMenus()
     UpdateNotifications1->setCheckable(true);
     UpdateNotifications1->setChecked(true);
     UpdateNotifications1->setEnabled(false);
+    connect(UpdateNotifications1, &QAction::triggered, this, &TAppForm::UpdateNotifications1Click);
     help->addSeparator();
-    SendFeedback1 = action(help, AppTexts::SendFeedback, nullptr, 3);
-    About1 = action(help, AppTexts::About, nullptr, 5);
+    SendFeedback1 = action(help, AppTexts::SendFeedback, &TAppForm::SendFeedback1Click, 3);
+    About1 = action(help, AppTexts::About, &TAppForm::About1Click, 5);
 
     PopupMenu1 = new QMenu(this);
     CopyURL1 = action(PopupMenu1, AppTexts::CopyUrl, &TAppForm::CopyURL1Click);

@@ -27,6 +27,8 @@ class SettingsStore;
 class TCollector;
 class WindowHost;
 class BlockingHost;
+class TNewVer;
+struct UpdateCheckState;
 
 // The main window: it wires the controls to the engine, the settings store and the desktop.
 class TAppForm : public QMainWindow
@@ -63,6 +65,12 @@ public:
     void XT1Click();
     void CSV1Click();
     void XLS1Click();
+    void TimerCheckerTimer();
+    void UpdateNotifications1Click(bool checked);
+    void SendFeedback1Click();
+    void About1Click();
+    const UpdateCheckState &updateCheck() const { return *m_check; }
+    TNewVer *updatePopup() const { return m_popup; }
 
     // The controls, by their component names.
     QPlainTextEdit *Edit1 = nullptr;
@@ -122,6 +130,8 @@ private:
     bool m_loadFailed = false;
     bool m_closing = false;
     QString m_errorsShown;      // what the Errors tab was last set to
+    std::shared_ptr<UpdateCheckState> m_check;
+    TNewVer *m_popup = nullptr;
     QString m_lastTxtName;      // SaveDialog1's last file
     QString m_lastDialog2Name;  // SaveDialog2's, shared by the CSV and XLS exports
 };

@@ -1,6 +1,7 @@
 #include "app/appservices.h"
 
 #include "app/apptexts.h"
+#include "vendor/transport.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -35,17 +36,19 @@ AppServices AppServices::desktop()
     s.executablePath = QCoreApplication::applicationFilePath();
     s.programFolder = QCoreApplication::applicationDirPath();
     s.appDataFolder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
-    s.vendorHost = QString::fromUtf8(ORVANTA_VENDOR_HOST);
+    s.vendorHost = VendorTransport::vendorHost();
     s.openUrl = [](const QUrl &url) {
         static const QStringList allowed{QStringLiteral("http"), QStringLiteral("https"), QStringLiteral("mailto"),
                                          QStringLiteral("tel")};
         if (url.isValid() && allowed.contains(url.scheme().toLower()))
             QDesktopServices::openUrl(url);
     };
+    s.openLocalFile = [](const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
     s.restart = [path = s.executablePath] { QProcess::startDetached(path, {}); };
     s.beep = [] { QApplication::beep(); };
     s.warningBox = [](QWidget *p, const QString &t, const QString &c) { showBox(p, QMessageBox::Warning, t, c); };
     s.errorBox = [](QWidget *p, const QString &t, const QString &c) { showBox(p, QMessageBox::Critical, t, c); };
+    s.infoBox = [](QWidget *p, const QString &t, const QString &c) { showBox(p, QMessageBox::Information, t, c); };
     s.confirmBox = [](QWidget *p, const QString &text, const QString &caption) {
         QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::Yes | QMessageBox::No, p);
         box.setTextFormat(Qt::PlainText);

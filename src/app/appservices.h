@@ -13,13 +13,16 @@ struct AppServices
     QString programFolder;    // where settings.ini goes when writable
     QString appDataFolder;    // the per-user fallback
     QString vendorHost;
+    QString registryPath;     // the update check's per-user values; empty: the native store
 
     std::function<void(const QUrl &)> openUrl;                          // http, https, mailto, tel only
+    std::function<void(const QString &)> openLocalFile;                 // with the desktop's handler
     std::function<void()> restart;
     std::function<void()> beep;
     std::function<void(QWidget *, const QString &text, const QString &caption)> warningBox;
     std::function<void(QWidget *, const QString &text, const QString &caption)> errorBox;
     std::function<bool(QWidget *, const QString &text, const QString &caption)> confirmBox; // true for Yes
+    std::function<void(QWidget *, const QString &text, const QString &caption)> infoBox;
     std::function<QString(QWidget *, const QString &caption, const QString &filter)> openFileName;
     std::function<QString(QWidget *, const QString &suffix, const QString &filter, const QString &initial)> saveFileName;
 

@@ -2,6 +2,8 @@
 #include "app/resultsmodel.h"
 #include "app/settingsstore.h"
 #include "app/versioninfo.h"
+#include "vendor/gui/newversion.h"
+#include "vendor/updatecheck.h"
 #include "support/testserver.h"
 
 #include <QAbstractItemModelTester>
@@ -55,12 +57,15 @@ struct Fixture
         s.programFolder = programFolder();
         s.appDataFolder = dir.filePath(QStringLiteral("config"));
         s.vendorHost = QStringLiteral("merivax.example");
+        s.registryPath = dir.filePath(QStringLiteral("registry.ini"));
         Desktop *d = &desktop;
         s.openUrl = [d](const QUrl &url) { d->opened.append(url); };
         s.restart = [d] { ++d->restarts; };
         s.beep = [d] { ++d->beeps; };
         s.warningBox = [d](QWidget *, const QString &t, const QString &c) { d->boxes.append(c + u'|' + t); };
         s.errorBox = s.warningBox;
+        s.infoBox = s.warningBox;
+        s.openLocalFile = [](const QString &) {};
         s.confirmBox = [d](QWidget *, const QString &t, const QString &c) {
             d->boxes.append(c + u'|' + t);
             return d->confirmAnswer;
@@ -114,6 +119,7 @@ private slots:
     void errorsTabFollowsErrors();
     void helpAndDisplayOptions();
     void exportsAndTheDropDown();
+    void updateCheckPopupAndMenu();
 
 private:
     TestServer m_server;
@@ -490,6 +496,43 @@ void TestAppForm::exportsAndTheDropDown()
     QCOMPARE(shown, 1);
     form.Button2->click();
     QCOMPARE(shown, 2);
+}
+
+void TestAppForm::updateCheckPopupAndMenu()
+{
+    QTemporaryDir vendorDir;
+    TestServer vendor(vendorDir.path());
+    QFile answer(vendorDir.filePath(QStringLiteral("answer")));
+    QVERIFY(answer.open(QIODevice::WriteOnly));
+    answer.write("<version>4.1</version>\n<url>https://dl.example/o41</url>\n");
+    answer.close();
+    qputenv("ORVANTA_VENDOR_HOST", vendor.tls12HostPort().toUtf8());
+    qputenv("SSL_CERT_FILE", TestServer::caFile().toUtf8());
+    Fixture f;
+    {
+        TAppForm form(f.services());
+        form.TimerChecker->stop();
+        form.TimerCheckerTimer(); // the first tick starts the check
+        QTRY_VERIFY_WITH_TIMEOUT(form.updateCheck().CheckDone, 20000);
+        QVERIFY(!form.UpdateNotifications1->isEnabled());
+        form.TimerCheckerTimer();
+        QVERIFY(form.UpdateNotifications1->isEnabled() && form.UpdateNotifications1->isChecked());
+        QVERIFY(form.updatePopup());
+        QTRY_VERIFY(form.updatePopup()->isVisible());
+        form.UpdateNotifications1->trigger(); // off for the next start
+    }
+    {
+        TAppForm form(f.services());
+        form.TimerChecker->stop();
+        form.TimerCheckerTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(form.updateCheck().CheckDone, 20000);
+        form.TimerCheckerTimer();
+        QVERIFY(form.UpdateNotifications1->isEnabled());
+        QVERIFY(!form.UpdateNotifications1->isChecked());
+        QVERIFY(!form.updatePopup());
+    }
+    qunsetenv("ORVANTA_VENDOR_HOST");
+    qunsetenv("SSL_CERT_FILE");
 }
 
 QTEST_MAIN(TestAppForm)

@@ -3,11 +3,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-TestServer::TestServer()
+TestServer::TestServer(const QString &vendorDir)
 {
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    m_process.start(QStringLiteral("python3"),
-                    {QStringLiteral(ORVANTA_FIXTURES "/testserver.py"), QStringLiteral("--lifetime"), QStringLiteral("900")});
+    QStringList args{QStringLiteral(ORVANTA_FIXTURES "/testserver.py"), QStringLiteral("--lifetime"), QStringLiteral("900")};
+    if (!vendorDir.isEmpty())
+        args << QStringLiteral("--vendor-dir") << vendorDir;
+    m_process.start(QStringLiteral("python3"), args);
     if (!m_process.waitForStarted(10000))
         return;
     while (!m_process.canReadLine()) {
@@ -42,6 +44,11 @@ QString TestServer::tls12Url(const QString &path) const
 QString TestServer::tls13Url(const QString &path) const
 {
     return QStringLiteral("https://127.0.0.1:%1%2").arg(m_tls13).arg(path);
+}
+
+QString TestServer::tls12HostPort() const
+{
+    return QStringLiteral("127.0.0.1:%1").arg(m_tls12);
 }
 
 QString TestServer::caFile()

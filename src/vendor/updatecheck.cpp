@@ -1,0 +1,134 @@
+#include "vendor/updatecheck.h"
+
+#include "vendor/identity.h"
+#include "vendor/transport.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+int readInt(QSettings &s, const QString &key, int defaultValue)
+{
+    bool ok = false;
+    const int v = s.value(key).toString().toInt(&ok);
+    return ok ? v : defaultValue;
+}
+
+QStringList answerLines(const QString &answer)
+{
+    QString text = answer;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    return text.split(u'\n');
+}
+
+} // namespace
+
+std::unique_ptr<QSettings> openCheckerRegistry(const QString &registryPath)
+{
+    std::unique_ptr<QSettings> s = registryPath.isEmpty()
+        ? std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("MERIVAX"), QStringLiteral("Orvanta"))
+        : std::make_unique<QSettings>(registryPath, QSettings::IniFormat);
+    s->beginGroup(QStringLiteral("Settings"));
+    return s;
+}
+
+TChecker::TChecker(std::shared_ptr<UpdateCheckState> state, CheckerEnvironment environment, QObject *parent)
+    : QThread(parent), m_state(std::move(state)), m_env(std::move(environment))
+{
+    if (!m_env.today)
+        m_env.today = [] { return QDate::currentDate(); };
+    if (!m_env.machineGuid)
+        m_env.machineGuid = [] { return Identity::MachineGuid(); };
+}
+
+QString TChecker::encodeUrl(const QString &url)
+{
+    return QString::fromLatin1(url.toUtf8().toBase64());
+}
+
+QString TChecker::decodeUrl(const QString &stored)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(stored.toLatin1()));
+}
+
+void TChecker::Execute()
+{
+    UpdateCheckState &st = *m_state;
+    st.CheckDone = false;
+    st.CheckFailed = false;
+
+    const QString guid = m_env.machineGuid();
+    std::unique_ptr<QSettings> registry = openCheckerRegistry(m_env.registryPath);
+    if (registry->status() != QSettings::NoError)
+        st.CheckFailed = true;
+    QSettings &reg = *registry;
+
+    const QString storedDate = reg.value(QStringLiteral("LastUpdateCheck")).toString();
+    int dayCount = readInt(reg, QStringLiteral("LastUpdateCheckCount"), 0);
+    const QString installed = reg.value(QStringLiteral("InstalledVersion")).toString();
+
+    st.HowMany = qMax(0, readInt(reg, QStringLiteral("HowMany"), 0));
+    if (installed != m_env.appVersion)
+        st.HowMany = 0;
+    st.HowMany += 1;
+    reg.setValue(QStringLiteral("HowMany"), QString::number(st.HowMany));
+    reg.setValue(QStringLiteral("InstalledVersion"), m_env.appVersion);
+
+    const QString storedUrl = reg.value(QStringLiteral("CurrentURL")).toString();
+    if (!storedUrl.isEmpty())
+        st.DownloadURL = decodeUrl(storedUrl);
+    st.ShowUpdate = readInt(reg, QStringLiteral("ShowUpdate"), 1);
+
+    const QString today = m_env.locale.toString(m_env.today(), QLocale::ShortFormat);
+    if (st.ShowUpdate != 0 && !(storedDate == today && dayCount >= MaxChecksPerDay)) {
+        try {
+            const QStringList fields{
+                QStringLiteral("cmd=check"),
+                QStringLiteral("appname=") + m_env.appDisplayName,
+                QStringLiteral("version=") + m_env.appVersion,
+                QStringLiteral("os=") + Identity::OSDescription(),
+                QStringLiteral("local=") + Identity::LocaleTag(),
+                QStringLiteral("guid=") + guid,
+                QStringLiteral("howmany=") + QString::number(st.HowMany),
+            };
+            QString answer;
+            try {
+                answer = VendorTransport::VendorRequest(VendorTransport::CheckScript, fields, VendorTransport::CheckTimeoutMs);
+            } catch (const VendorError &) {
+                st.CheckFailed = true;
+            }
+            const QStringList lines = answerLines(answer);
+            if (answer.startsWith(QStringLiteral("ERROR")))
+                st.CheckFailed = true;
+            if (!st.CheckFailed) {
+                dayCount = storedDate == today ? dayCount + 1 : 1;
+                reg.setValue(QStringLiteral("LastUpdateCheck"), today);
+                reg.setValue(QStringLiteral("LastUpdateCheckCount"), QString::number(dayCount));
+                if (lines.size() >= 1) {
+                    st.LatestVersion = VendorTransport::ExtractTagValue(lines.at(0), QStringLiteral("version"));
+                    reg.setValue(QStringLiteral("CurrentVersion"), st.LatestVersion);
+                }
+                if (lines.size() >= 2) {
+                    st.DownloadURL = VendorTransport::ExtractTagValue(lines.at(1), QStringLiteral("url"));
+                    reg.setValue(QStringLiteral("CurrentURL"), encodeUrl(st.DownloadURL));
+                }
+                if (lines.size() >= 6) {
+                    const QString notice = VendorTransport::ExtractTagValue(lines.at(5), QStringLiteral("important"));
+                    if (!notice.trimmed().isEmpty() && m_env.showNotice)
+                        m_env.showNotice(notice);
+                }
+                static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]{1,9}$"));
+                QString digits = st.LatestVersion;
+                digits.remove(u'.');
+                if (st.LatestVersion != m_env.appVersion && wholeNumber.match(digits).hasMatch()
+                    && (storedDate != today || dayCount < MaxChecksPerDay))
+                    st.UpdateAvailable = true;
+            }
+        } catch (...) {
+            st.CheckFailed = true;
+        }
+    }
+    reg.sync();
+    st.CheckDone = true;
+}

@@ -1,0 +1,336 @@
+#include "support/testserver.h"
+#include "vendor/gui/feedbackform.h"
+#include "vendor/gui/newversion.h"
+#include "vendor/identity.h"
+#include "vendor/transport.h"
+#include "vendor/updatecheck.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace VendorTransport;
+
+class TestVendor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void extractTagValue_data();
+    void extractTagValue();
+    void formEncoding();
+    void identity();
+    void updateCheck_data();
+    void updateCheck();
+    void dayCountingAndSixthStart();
+    void notificationsOffAndNewVersion();
+    void emails_data();
+    void emails();
+    void feedback();
+    void popupLink();
+
+private:
+    void setAnswer(const QByteArray &answer, const QByteArray &status = "200 OK");
+    QList<QJsonObject> requests();
+    std::shared_ptr<UpdateCheckState> runCheck(const QString &registry, const QDate &today = QDate(2026, 12, 13), QStringList *notices = nullptr);
+
+    QTemporaryDir m_vendorDir;
+    TestServer *m_server = nullptr;
+};
+
+void TestVendor::initTestCase()
+{
+    m_server = new TestServer(m_vendorDir.path());
+    QVERIFY(m_server->isRunning());
+    qputenv("ORVANTA_VENDOR_HOST", m_server->tls12HostPort().toUtf8());
+    qputenv("SSL_CERT_FILE", TestServer::caFile().toUtf8());
+}
+
+void TestVendor::setAnswer(const QByteArray &answer, const QByteArray &status)
+{
+    QFile a(m_vendorDir.filePath(QStringLiteral("answer")));
+    QVERIFY(a.open(QIODevice::WriteOnly));
+    a.write(answer);
+    QFile s(m_vendorDir.filePath(QStringLiteral("status")));
+    QVERIFY(s.open(QIODevice::WriteOnly));
+    s.write(status);
+}
+
+QList<QJsonObject> TestVendor::requests()
+{
+    QList<QJsonObject> out;
+    QFile log(m_vendorDir.filePath(QStringLiteral("requests.log")));
+    if (log.open(QIODevice::ReadOnly)) {
+        for (const QByteArray &line : log.readAll().split('\n')) {
+            if (!line.isEmpty())
+                out.append(QJsonDocument::fromJson(line).object());
+        }
+    }
+    return out;
+}
+
+std::shared_ptr<UpdateCheckState> TestVendor::runCheck(const QString &registry, const QDate &today, QStringList *notices)
+{
+    auto state = std::make_shared<UpdateCheckState>();
+    CheckerEnvironment env;
+    env.appDisplayName = QStringLiteral("MERIVAX - Orvanta");
+    env.appVersion = QStringLiteral("4.0");
+    env.registryPath = registry;
+    env.today = [today] { return today; };
+    env.locale = QLocale(QLocale::English, QLocale::UnitedStates);
+    env.machineGuid = [] { return QStringLiteral("{GUID}"); };
+    env.showNotice = [notices](const QString &n) {
+        if (notices)
+            notices->append(n);
+    };
+    TChecker checker(state, env);
+    checker.Execute();
+    return state;
+}
+
+void TestVendor::extractTagValue_data()
+{
+    QTest::addColumn<QString>("line");
+    QTest::addColumn<QString>("tag");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("plain") << QStringLiteral("<version>4.1</version>") << QStringLiteral("version") << QStringLiteral("4.1");
+    QTest::newRow("tag lower-cased") << QStringLiteral("<version>4.1</version>") << QStringLiteral("VERSION") << QStringLiteral("4.1");
+    QTest::newRow("upper-case tags in the line") << QStringLiteral("<VERSION>4.1</VERSION>") << QStringLiteral("version") << QString();
+    QTest::newRow("leading blank") << QStringLiteral(" <version>4.1</version>") << QStringLiteral("version") << QString();
+    QTest::newRow("empty value") << QStringLiteral("<version></version>") << QStringLiteral("version") << QString();
+    QTest::newRow("empty tag") << QStringLiteral("<>x</>") << QString() << QString();
+    QTest::newRow("tags inside kept") << QStringLiteral("<url><b>x</b></url>") << QStringLiteral("url") << QStringLiteral("<b>x</b>");
+    QTest::newRow("overlapping tags") << QStringLiteral("<a></a>") << QStringLiteral("a") << QString();
+}
+
+void TestVendor::extractTagValue()
+{
+    QFETCH(QString, line);
+    QFETCH(QString, tag);
+    QFETCH(QString, value);
+    QCOMPARE(ExtractTagValue(line, tag), value);
+}
+
+void TestVendor::formEncoding()
+{
+    QCOMPARE(encodeForm({QStringLiteral("cmd=check"), QStringLiteral("feedback=a=b&c d\r\u00e9"), QStringLiteral("email=")}),
+             QByteArray("cmd=check&feedback=a%3Db%26c%20d%0D%C3%A9&email="));
+}
+
+void TestVendor::identity()
+{
+    QTemporaryDir dir;
+    const QString idFile = dir.filePath(QStringLiteral("machine-id"));
+    QFile f(idFile);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("0123456789abcdef0123456789abcdef\n");
+    f.close();
+    const QString guid = Identity::MachineGuid(idFile);
+    QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")).match(guid).hasMatch(), qPrintable(guid));
+    QCOMPARE(Identity::MachineGuid(idFile), guid);
+    QVERIFY(!guid.contains(QStringLiteral("0123456789")));
+    QCOMPARE(Identity::MachineGuid(dir.filePath(QStringLiteral("missing"))), QString());
+    QVERIFY(QRegularExpression(QStringLiteral("^(xx|[a-z]{2,3}-[A-Z]{2})$")).match(Identity::LocaleTag()).hasMatch());
+    QVERIFY2(QRegularExpression(QStringLiteral("^.+ \\(Version \\d+\\.\\d+, Build \\d+, (64|32)-bit Edition\\)$")).match(Identity::OSDescription()).hasMatch(),
+             qPrintable(Identity::OSDescription()));
+}
+
+void TestVendor::updateCheck_data()
+{
+    QTest::addColumn<QByteArray>("answer");
+    QTest::addColumn<QByteArray>("status");
+    QTest::addColumn<bool>("recorded");
+    QTest::addColumn<bool>("popup");
+    QTest::addColumn<QString>("url");
+    const QByteArray ok = "200 OK";
+    QTest::newRow("another version") << QByteArray("<version>4.1</version>\r\n<url>https://dl.example/o41</url>\r\n") << ok << true << true << QStringLiteral("https://dl.example/o41");
+    QTest::newRow("the same version") << QByteArray("<version>4.0</version>\n<url>https://dl.example/o40</url>") << ok << true << false << QStringLiteral("https://dl.example/o40");
+    QTest::newRow("a lower version") << QByteArray("<version>3.9</version>\n<url>u</url>") << ok << true << true << QStringLiteral("u");
+    QTest::newRow("not numeric") << QByteArray("<version>4.1b</version>\n<url>u</url>") << ok << true << false << QStringLiteral("u");
+    QTest::newRow("empty url line") << QByteArray("<version>4.2</version>\n<url></url>") << ok << true << true << QString();
+    QTest::newRow("error answer") << QByteArray("ERROR: no") << ok << false << false << QString();
+    QTest::newRow("error status") << QByteArray("<version>4.1</version>") << QByteArray("500 Internal Server Error") << false << false << QString();
+    QTest::newRow("an html page") << QByteArray("<html>\n<body>hello</body>\n</html>") << ok << true << false << QString();
+    QTest::newRow("megabytes of answer") << QByteArray(3 * 1024 * 1024, 'x') << ok << false << false << QString();
+}
+
+void TestVendor::updateCheck()
+{
+    QFETCH(QByteArray, answer);
+    QFETCH(QByteArray, status);
+    QFETCH(bool, recorded);
+    QFETCH(bool, popup);
+    QFETCH(QString, url);
+    QTemporaryDir dir;
+    const QString registry = dir.filePath(QStringLiteral("registry.ini"));
+    setAnswer(answer, status);
+    const qsizetype before = requests().size();
+    const auto st = runCheck(registry);
+    QVERIFY(st->CheckDone);
+    QCOMPARE(requests().size(), before + 1);
+    QCOMPARE(st->CheckFailed, !recorded);
+    QCOMPARE(st->UpdateAvailable, popup);
+    QCOMPARE(st->HowMany, 1);
+    auto reg = openCheckerRegistry(registry);
+    QCOMPARE(reg->value(QStringLiteral("InstalledVersion")).toString(), QStringLiteral("4.0"));
+    QCOMPARE(reg->value(QStringLiteral("LastUpdateCheckCount")).toString(), recorded ? QStringLiteral("1") : QString());
+    if (recorded) {
+        QCOMPARE(st->DownloadURL, url);
+        QCOMPARE(TChecker::decodeUrl(reg->value(QStringLiteral("CurrentURL")).toString()), url);
+    }
+    // the field list on the wire
+    const QJsonObject request = requests().last();
+    QCOMPARE(request.value(QStringLiteral("path")).toString(), QStringLiteral("/php/check2.php"));
+    QCOMPARE(request.value(QStringLiteral("content_type")).toString(), QStringLiteral("application/x-www-form-urlencoded; charset=utf-8"));
+    const QString body = request.value(QStringLiteral("body")).toString();
+    QVERIFY2(QRegularExpression(QStringLiteral("^cmd=check&appname=MERIVAX%20-%20Orvanta&version=4\\.0&os=[^&]+&local=[^&]+&guid=%7BGUID%7D&howmany=1$"))
+                 .match(body).hasMatch(), qPrintable(body));
+}
+
+void TestVendor::dayCountingAndSixthStart()
+{
+    QTemporaryDir dir;
+    const QString registry = dir.filePath(QStringLiteral("registry.ini"));
+    setAnswer("<version>4.1</version>\n<url>https://dl.example/</url>\n\n\n\n<important>Read this</important>\n");
+    QStringList notices;
+    for (int run = 1; run <= 5; ++run) {
+        const auto st = runCheck(registry, QDate(2026, 12, 13), &notices);
+        QCOMPARE(st->UpdateAvailable, run < 5); // the fifth check of a day never announces
+        QCOMPARE(st->HowMany, run);
+    }
+    QCOMPARE(notices.size(), 5);
+    QCOMPARE(notices.first(), QStringLiteral("Read this"));
+    const qsizetype before = requests().size();
+    const auto sixth = runCheck(registry);
+    QCOMPARE(requests().size(), before); // no request on the sixth start of the day
+    QVERIFY(sixth->CheckDone && !sixth->UpdateAvailable);
+    QCOMPARE(sixth->HowMany, 6);
+    QCOMPARE(sixth->DownloadURL, QStringLiteral("https://dl.example/")); // from the stored value
+    const auto nextDay = runCheck(registry, QDate(2026, 12, 14));
+    QVERIFY(nextDay->UpdateAvailable);
+    QCOMPARE(openCheckerRegistry(registry)->value(QStringLiteral("LastUpdateCheckCount")).toString(), QStringLiteral("1"));
+}
+
+void TestVendor::notificationsOffAndNewVersion()
+{
+    QTemporaryDir dir;
+    const QString registry = dir.filePath(QStringLiteral("registry.ini"));
+    {
+        auto reg = openCheckerRegistry(registry);
+        reg->setValue(QStringLiteral("ShowUpdate"), QStringLiteral("0"));
+        reg->setValue(QStringLiteral("InstalledVersion"), QStringLiteral("3.9"));
+        reg->setValue(QStringLiteral("HowMany"), QStringLiteral("17"));
+        reg->setValue(QStringLiteral("LastUpdateCheckCount"), QStringList{QStringLiteral("not"), QStringLiteral("text")});
+    }
+    setAnswer("<version>4.1</version>");
+    const qsizetype before = requests().size();
+    const auto st = runCheck(registry);
+    QCOMPARE(requests().size(), before);
+    QCOMPARE(st->ShowUpdate, 0);
+    QCOMPARE(st->HowMany, 1); // a new version counts its starts afresh
+    QVERIFY(st->CheckDone && !st->UpdateAvailable);
+    QCOMPARE(openCheckerRegistry(registry)->value(QStringLiteral("InstalledVersion")).toString(), QStringLiteral("4.0"));
+}
+
+void TestVendor::emails_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<bool>("valid");
+    QTest::newRow("plain") << QStringLiteral("a@b.test") << true;
+    QTest::newRow("dots plus hyphen underscore before") << QStringLiteral("a.b+c-d_e@x.test") << true;
+    QTest::newRow("hyphens and dots after") << QStringLiteral("a@x-y.b.c.test") << true;
+    QTest::newRow("no dot after at") << QStringLiteral("a@localhost") << false;
+    QTest::newRow("ends with a dot") << QStringLiteral("a@b.test.") << false;
+    QTest::newRow("ends with a hyphen") << QStringLiteral("a@b.test-") << false;
+    QTest::newRow("underscore after at") << QStringLiteral("a@b_c.test") << false;
+    QTest::newRow("empty") << QString() << false;
+}
+
+void TestVendor::emails()
+{
+    QFETCH(QString, email);
+    QFETCH(bool, valid);
+    QCOMPARE(TFeedbackForm::IsValidEmail(email), valid);
+}
+
+void TestVendor::feedback()
+{
+    QStringList boxes;
+    int beeps = 0;
+    TFeedbackForm::Environment env;
+    env.appDisplayName = QStringLiteral("MERIVAX - Orvanta");
+    env.appVersion = QStringLiteral("4.0");
+    env.appProductName = QStringLiteral("Orvanta");
+    env.beep = [&] { ++beeps; };
+    env.infoBox = [&](QWidget *, const QString &t, const QString &c) { boxes << c + u'|' + t; };
+    env.errorBox = env.infoBox;
+    env.send = [](const QStringList &fields) { return VendorRequest(FeedbackScript, fields, FeedbackTimeoutMs); };
+    auto *form = new TFeedbackForm(env);
+    QCOMPARE(form->windowTitle(), QStringLiteral("Orvanta feedback"));
+    const qsizetype before = requests().size();
+    form->Image1Click();
+    form->Memo1->setPlainText(QStringLiteral("  \n \t\n"));
+    form->BitBtn1Click();
+    QCOMPARE(beeps, 1);
+    QCOMPARE(requests().size(), before);
+
+    form->Memo1->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));
+    form->Edit1->setText(QStringLiteral(" a@localhost "));
+    form->BitBtn1Click();
+    QCOMPARE(boxes.last(), QStringLiteral("Failure|Invalid e-mail address!"));
+    QCOMPARE(requests().size(), before);
+
+    form->Image2Click(); // the choice moves to the other panel
+    form->Edit1->setText(QStringLiteral(" me@mail.example "));
+    setAnswer("ok");
+    form->BitBtn1Click();
+    QCOMPARE(boxes.last(), QStringLiteral("Failure|Something went wrong. Your feedback could not be delivered.\r\rPlease try again later."));
+    QCOMPARE(requests().last().value(QStringLiteral("body")).toString(),
+             QStringLiteral("cmd=feedback&appname=MERIVAX%20-%20Orvanta&version=4.0&feedback=I%20dislike%20it%21%0DNice%20%26%3D%20tool%0Areally&email=me%40mail.example"));
+
+    form->Edit1->clear();
+    setAnswer("OK\r\n");
+    QPointer<TFeedbackForm> guard(form);
+    form->show();
+    form->BitBtn1Click();
+    QCOMPARE(boxes.last(), QStringLiteral("Success|Your feedback is received.\r\rThank you!"));
+    QVERIFY(!requests().last().value(QStringLiteral("body")).toString().contains(QStringLiteral("email=")));
+    QTRY_VERIFY(guard.isNull()); // delivered: the form closed and freed itself
+}
+
+void TestVendor::popupLink()
+{
+    QList<QUrl> opened;
+    auto open = [&](const QUrl &u) { opened << u; };
+    TNewVer popup(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QStringLiteral("https://dl.example/o41"),
+                  QStringLiteral("https://merivax.example/"), open);
+    QCOMPARE(popup.Label1->text(), QStringLiteral("UPDATE AVAILABLE"));
+    QCOMPARE(popup.Label2->text(), QStringLiteral("Click to download Orvanta 4.1"));
+    popup.Label2Click();
+    TNewVer unsafe(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QStringLiteral("file:///etc/passwd"),
+                   QStringLiteral("https://merivax.example/"), open);
+    unsafe.Label2Click();
+    TNewVer none(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QString(), QStringLiteral("https://merivax.example/"), open);
+    none.Label2Click();
+    QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/o41")), QUrl(QStringLiteral("https://merivax.example/")),
+                                  QUrl(QStringLiteral("https://merivax.example/"))}));
+    TNewVer::countdown() = 2;
+    QTRY_VERIFY(popup.isVisible()); // opened by its start timer
+    popup.TimerCloseTimer();
+    QVERIFY(popup.TimerClose->isActive());
+    popup.TimerCloseTimer();
+    QVERIFY(!popup.TimerClose->isActive());
+    QTRY_VERIFY(!popup.isVisible()); // closed by itself after its animation
+}
+
+QTEST_MAIN(TestVendor)
+#include "tst_vendor.moc"
