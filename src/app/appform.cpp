@@ -28,6 +28,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -140,6 +141,9 @@ void TAppForm::buildWindow()
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     ComboBox1->setMinimumContentsLength(12); // the long presets never widen the window
     CheckBoxAcceptInvalidCerts = new QCheckBox(AppTexts::AcceptInvalidCerts);
+    SpinParallel = new QSpinBox;
+    SpinParallel->setRange(1, 32);
+    SpinParallel->setValue(1);
     auto *row4 = new QHBoxLayout;
     row4->addWidget(label(AppTexts::ConnectionTimeout, Edit3));
     row4->addWidget(Edit3);
@@ -147,6 +151,8 @@ void TAppForm::buildWindow()
     row4->addWidget(Edit4);
     row4->addWidget(label(AppTexts::Agent, ComboBox1));
     row4->addWidget(ComboBox1, 1);
+    row4->addWidget(label(AppTexts::ParallelRequests, SpinParallel));
+    row4->addWidget(SpinParallel);
     row4->addWidget(CheckBoxAcceptInvalidCerts);
     Panel4 = panel(nullptr, 30, row4);
     Edit2 = new QLineEdit(ScanDefaults::ignoreExtensions());

@@ -17,6 +17,7 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QSpinBox;
 class QSplitter;
 class QTabWidget;
 class QTimer;
@@ -77,6 +78,7 @@ public:
     QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
     QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
     QComboBox *ComboBox1 = nullptr;
+    QSpinBox *SpinParallel = nullptr; // "Parallel Requests:"
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
     QCheckBox *CheckBoxDetectLinks = nullptr, *CheckBoxRecursive = nullptr, *CheckBoxAcceptInvalidCerts = nullptr;
     QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr, *Panel6 = nullptr;

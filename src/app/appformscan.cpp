@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTreeView>
 
 namespace {
@@ -82,6 +83,7 @@ void TAppForm::Button1Click()
                 : RadioButton3->isChecked() ? ScopeChoice::AllDomainNames
                                             : ScopeChoice::None;
     run.options = m_scanOptions;
+    run.parallel = SpinParallel->value();
     m_worker = new TCollector(run, *m_blockingHost, m_pendingErrors, m_running);
     connect(m_worker, &QThread::finished, this, &TAppForm::MyThreadTerminate);
     m_worker->start();

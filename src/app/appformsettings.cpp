@@ -12,6 +12,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRadioButton>
+#include <QSpinBox>
 
 namespace {
 const QString kOn = QStringLiteral("1");
@@ -75,6 +76,8 @@ void TAppForm::connectSaveHandlers()
             [this](bool on) { saveKey(SettingsKeys::Recursive, flag(on)); });
     connect(CheckBoxAcceptInvalidCerts, &QCheckBox::toggled, this,
             [this](bool on) { saveKey(SettingsKeys::AcceptInvalidCerts, flag(on)); });
+    connect(SpinParallel, &QSpinBox::valueChanged, this,
+            [this](int n) { saveKey(SettingsKeys::ParallelRequests, QString::number(n)); });
     connect(Edit3, &QLineEdit::textChanged, this,
             [this](const QString &text) { saveKey(SettingsKeys::ConnectionTimeout, text); });
     connect(Edit4, &QLineEdit::textChanged, this,
@@ -144,6 +147,11 @@ void TAppForm::loadSettings()
                 setTextIfDifferent(Memo1, v);
         }),
         std::function<void()>([&] { CheckBoxAcceptInvalidCerts->setChecked(s.read(SettingsKeys::AcceptInvalidCerts) == kOn); }),
+        std::function<void()>([&] {
+            bool ok = false;
+            const int n = s.read(SettingsKeys::ParallelRequests).toInt(&ok);
+            SpinParallel->setValue(ok ? qBound(1, n, 32) : 1);
+        }),
     };
     for (const auto &step : steps) {
         step();

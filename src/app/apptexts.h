@@ -27,6 +27,7 @@ inline const QString RecursiveUrlScan = QStringLiteral("Recursive URL Scan");
 inline const QString ConnectionTimeout = QStringLiteral("Connection Timeout (ms):");
 inline const QString ResponseTimeout = QStringLiteral("Response Timeout (ms):");
 inline const QString Agent = QStringLiteral("Agent:");
+inline const QString ParallelRequests = QStringLiteral("Parallel Requests:");
 inline const QString AcceptInvalidCerts = QStringLiteral("Accept invalid certificates");
 inline const QString IgnoreExtensions = QStringLiteral("Ignore Extensions:");
 inline const QString IgnoreUrls = QStringLiteral("Ignore URLs:");

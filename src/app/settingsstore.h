@@ -49,4 +49,5 @@ inline const QString Agent = QStringLiteral("Agent");
 inline const QString IgnoreExtensions = QStringLiteral("IgnoreExtensions");
 inline const QString IgnoreURLs = QStringLiteral("IgnoreURLs");
 inline const QString AcceptInvalidCerts = QStringLiteral("AcceptInvalidCerts");
+inline const QString ParallelRequests = QStringLiteral("ParallelRequests");
 } // namespace SettingsKeys

@@ -26,6 +26,7 @@ QString usageText()
         "  --response-timeout MS      time-out for each wait for data (default 5000; 0: no limit)\n"
         "  --agent TEXT               user agent; an empty TEXT sends no User-Agent header\n"
         "  --insecure                 accept invalid TLS certificates\n"
+        "  --parallel N               requests at a time, 1 to 32 (default 8); results are the same\n"
         "  --output FILE              write the results list (.txt, .csv or .xls)\n"
         "  --format txt|csv|xls       the format of --output (default: from its extension)\n"
         "  --separator C              the CSV separator (default: the locale's list separator)\n"
@@ -83,6 +84,7 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     run.options.ConnectionTimeout = ScanDefaults::kTimeoutMs;
     run.options.ResponseTimeout = ScanDefaults::kTimeoutMs;
     run.options.Agent = ScanDefaults::firstAgent();
+    run.parallel = 8;
     request->separator = ListSeparator::system();
 
     QStringList urls;
@@ -114,7 +116,7 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
             QStringLiteral("--input"), QStringLiteral("--scope"), QStringLiteral("--ignore-ext"),
             QStringLiteral("--ignore-url"), QStringLiteral("--connect-timeout"), QStringLiteral("--response-timeout"),
             QStringLiteral("--agent"), QStringLiteral("--output"), QStringLiteral("--format"),
-            QStringLiteral("--separator"), QStringLiteral("--errors")};
+            QStringLiteral("--separator"), QStringLiteral("--errors"), QStringLiteral("--parallel")};
         if (valued.contains(name)) {
             if (!hasValue) {
                 if (i + 1 >= arguments.size()) {
@@ -173,6 +175,14 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
                 return false;
             }
             request->separator = value.at(0);
+        } else if (name == QStringLiteral("--parallel")) {
+            bool ok = false;
+            const int n = value.toInt(&ok);
+            if (!ok || n < 1 || n > 32) {
+                *error = QStringLiteral("--parallel takes a whole number from 1 to 32, not '%1'").arg(value);
+                return false;
+            }
+            run.parallel = n;
         } else if (name == QStringLiteral("--errors")) {
             request->errorsPath = value;
         } else {

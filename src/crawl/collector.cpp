@@ -2,6 +2,7 @@
 
 #include "crawl/pagefetch.h"
 #include "crawl/pendingerrors.h"
+#include "crawl/prefetcher.h"
 #include "crawl/scanerror.h"
 #include "crawl/scanhost.h"
 #include "crawl/texttools.h"
@@ -37,7 +38,15 @@ void TCollector::flushRows()
 
 QString TCollector::GetURL(const QString &url, qint64 satirno)
 {
-    const FetchedPage page = PageFetch::fetch(url, m_settings.options, m_errors);
+    return recordFetched(PageFetch::fetchPage(url, m_settings.options), url, satirno);
+}
+
+QString TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 satirno)
+{
+    if (page.failed)
+        m_errors.append(url, page.failure);
+    if (page.escaped)
+        throw ScanError(page.escapedMessage);
     m_host.addRowStatus(satirno, page.status, page.icon);
     return page.text;
 }
@@ -59,6 +68,12 @@ void TCollector::CollectNow()
     }
     flushRows();
 
+    // With several requests at a time, rows ahead are fetched early; their results are recorded
+    // when the walk reaches them, so everything a user sees happens in row order, as one at a time.
+    const int parallel = qBound(1, m_settings.parallel, 64);
+    std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options) : nullptr;
+    qint64 requested = 0;
+
     // the row count is read anew before every row, so rows appended meanwhile are walked too
     for (qint64 i = 0; i < m_rows.size(); ++i) {
         m_host.showRowCount(m_rows.size());
@@ -69,7 +84,13 @@ void TCollector::CollectNow()
         QString page;
         try {
             m_host.showLoading(sourcelink);
-            page = GetURL(sourcelink, i);
+            if (ahead) {
+                for (; requested < m_rows.size() && requested < i + parallel; ++requested)
+                    ahead->request(requested, m_rows.at(requested));
+                page = recordFetched(ahead->take(i), sourcelink, i);
+            } else {
+                page = GetURL(sourcelink, i);
+            }
         } catch (const ScanError &e) {
             page.clear();
             m_errors.append(sourcelink, e.message());
@@ -83,6 +104,7 @@ void TCollector::CollectNow()
         flushRows();
         m_host.showRowCount(m_rows.size());
     }
+    ahead.reset(); // requests still ahead after a stop are cancelled and show nothing
     m_host.endOfRun();
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 class ScanHost;
+struct FetchedPage;
 class PendingErrors;
 
 // The scan worker. Its body offers the start lines to admission and walks the rows from the top,
@@ -35,6 +36,9 @@ public:
     void ExtractLinks(const QString &pageText, const QString &sourceUrl);
     // Fetches one row's URL, writes the row's status and returns the page text.
     QString GetURL(const QString &url, qint64 satirno);
+    // Records a fetched row: its failure, then its status; returns its page text. Throws ScanError
+    // when the row's body could not be handled (the row then gets no status).
+    QString recordFetched(const FetchedPage &page, const QString &url, qint64 satirno);
 
     // The scope reference of the next admissions.
     void setMemoSatir(const QString &url);

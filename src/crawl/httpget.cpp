@@ -111,7 +111,8 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
 
 // Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT with `readTimedOut`
 // set when no data came for longer than the response time-out.
-CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut)
+CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
+                 const std::atomic<bool> *cancel)
 {
     t.connected = false;
     curl_multi_add_handle(multi, h);
@@ -130,7 +131,11 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
         }
         if (done || running == 0)
             break;
-        int wait = 1000;
+        if (cancel && cancel->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        int wait = cancel ? 50 : 1000;
         if (t.connected && responseTimeout > 0) {
             const qint64 idle = t.clock.elapsed() - t.lastActivity;
             if (idle >= responseTimeout) {
@@ -185,7 +190,19 @@ int responseCodeOf(const QString &statusLine)
     return ok ? code : -1;
 }
 
-HttpResult get(const QString &url, const ScanOptions &options)
+void *newConnectionCache()
+{
+    ensureCurlInitialised();
+    return curl_multi_init();
+}
+
+void freeConnectionCache(void *cache)
+{
+    if (cache)
+        curl_multi_cleanup(static_cast<CURLM *>(cache));
+}
+
+HttpResult get(const QString &url, const ScanOptions &options, const Context &context)
 {
     ensureCurlInitialised();
     HttpResult result;
@@ -193,7 +210,7 @@ HttpResult get(const QString &url, const ScanOptions &options)
     t.clock.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    CURLM *multi = curl_multi_init();
+    CURLM *multi = context.connections ? static_cast<CURLM *>(context.connections) : curl_multi_init();
     CURL *h = curl_easy_init();
     curl_slist *headers = nullptr;
     if (options.Agent.isEmpty())
@@ -206,7 +223,7 @@ HttpResult get(const QString &url, const ScanOptions &options)
         curl_easy_setopt(h, CURLOPT_URL, target.constData());
         errorBuffer[0] = 0;
         bool readTimedOut = false;
-        const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut);
+        const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut, context.cancel);
         result.statusLine = QString::fromLatin1(t.statusLine);
         result.responseCode = responseCodeOf(result.statusLine);
         const int code = result.responseCode;
@@ -243,7 +260,8 @@ HttpResult get(const QString &url, const ScanOptions &options)
         result.body = std::move(t.body);
 
     curl_easy_cleanup(h);
-    curl_multi_cleanup(multi);
+    if (!context.connections)
+        curl_multi_cleanup(multi);
     curl_slist_free_all(headers);
     return result;
 }

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <atomic>
 
 // One GET of a URL over HTTP/1.1 or HTTPS, with the redirect, time-out and TLS rules of the scan.
 struct HttpResult
@@ -20,7 +21,20 @@ namespace HttpGet {
 constexpr qint64 kBodyCap = qint64(64) * 1024 * 1024;
 constexpr int kRedirectMax = 9; // the 9th redirect answer is final: at most 8 are followed
 
-HttpResult get(const QString &url, const ScanOptions &options);
+// What a caller may share between requests: a multi handle whose connection cache keeps connections
+// alive for the next request (none: every call opens fresh connections), and a flag that cancels the
+// transfer as soon as it is set.
+struct Context
+{
+    void *connections = nullptr; // a CURLM* owned by the caller
+    const std::atomic<bool> *cancel = nullptr;
+};
+
+HttpResult get(const QString &url, const ScanOptions &options, const Context &context = {});
+
+// A connection cache for Context::connections, and its release.
+void *newConnectionCache();
+void freeConnectionCache(void *cache);
 
 // The response code rule: the second space-separated field of the status line, up to any ".".
 int responseCodeOf(const QString &statusLine);

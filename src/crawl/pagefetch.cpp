@@ -49,6 +49,16 @@ QString pageTextFromBody(const QByteArray &body)
 
 FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors)
 {
+    FetchedPage page = fetchPage(url, options);
+    if (page.failed)
+        errors.append(url, page.failure);
+    if (page.escaped)
+        throw ScanError(page.escapedMessage);
+    return page;
+}
+
+FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context)
+{
     FetchedPage page;
     const QString lower = TextTools::lowerAscii(url.left(7));
     if (lower.startsWith(QStringLiteral("mailto:"))) {
@@ -60,10 +70,16 @@ FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors 
         return page;
     }
     page.requested = true;
-    const HttpResult result = HttpGet::get(url, options);
-    if (result.failed)
-        errors.append(url, result.failureMessage);
-    page.text = pageTextFromBody(result.body);
+    const HttpResult result = HttpGet::get(url, options, context);
+    page.failed = result.failed;
+    page.failure = result.failureMessage;
+    try {
+        page.text = pageTextFromBody(result.body);
+    } catch (const ScanError &e) {
+        page.escaped = true; // the row gets no status; the caller records the message
+        page.escapedMessage = e.message();
+        return page;
+    }
     page.status = result.statusLine;
     page.icon = RowIcons::forResponseCode(result.responseCode);
     return page;

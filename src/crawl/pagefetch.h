@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/httpget.h"
 #include "crawl/scanoptions.h"
 
 #include <QByteArray>
@@ -15,6 +16,10 @@ struct FetchedPage
     int icon = -1;       // the status icon; -1 for none
     bool requested = false;
     QString text;        // the page text: lines joined by CR LF, one after the last
+    QString failure;     // the failure message of a failed request
+    bool failed = false;
+    bool escaped = false;    // the body could not be passed through its temporary file
+    QString escapedMessage;
 };
 
 namespace PageFetch {
@@ -22,6 +27,9 @@ namespace PageFetch {
 // Requests the URL (unless it is an e-mail or phone link) and records a failed request in `errors`.
 // Throws ScanError when the body cannot be passed through its temporary file.
 FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors);
+// The same without recording and without throwing: the failure and an escaped error are left in the
+// result for the caller to record in its own order.
+FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context = {});
 
 // The body through a temporary file "tmp…" (always removed), decoded, cut at the first NUL and
 // re-joined by CR LF.

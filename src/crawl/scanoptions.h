@@ -26,6 +26,7 @@ struct RunSettings
     bool recursive = false;   // Recursive URL Scan
     ScopeChoice scope = ScopeChoice::AllDomainNames;
     ScanOptions options;
+    int parallel = 1;         // rows fetched at a time; above 1 the walk fetches ahead
 };
 
 namespace ScanDefaults {

@@ -77,6 +77,8 @@ void TestCli::usageErrors_data()
                                     << QStringLiteral("not one of txt, csv, xls");
     QTest::newRow("long separator") << QStringList{QStringLiteral("--separator"), QStringLiteral(";;"), QStringLiteral("x")}
                                     << QStringLiteral("--separator takes one character");
+    QTest::newRow("parallel out of range") << QStringList{QStringLiteral("--parallel"), QStringLiteral("33"), QStringLiteral("x")}
+                                           << QStringLiteral("--parallel takes a whole number from 1 to 32");
     QTest::newRow("unknown option") << QStringList{QStringLiteral("--bogus")} << QStringLiteral("unknown option --bogus");
     QTest::newRow("missing value") << QStringList{QStringLiteral("--agent")} << QStringLiteral("--agent needs a value");
     QTest::newRow("missing input file") << QStringList{QStringLiteral("--input"), QStringLiteral("/nonexistent/urls.txt")}

@@ -16,6 +16,8 @@ private slots:
     void stopDuringARowFinishesThatRow();
     void invalidMaskEndsTheWorker();
     void nothingAdmittedEndsAtOnce();
+    void parallelWalkGivesTheSameResults();
+    void parallelStopShowsNothingAhead();
 
 private:
     RunSettings settings(const QString &startText, bool detect, bool recursive) const;
@@ -169,6 +171,51 @@ void TestScanRun::nothingAdmittedEndsAtOnce()
     QCOMPARE(run.host.rows.count(), 0);
     QCOMPARE(run.host.panel0, QStringLiteral("Total URLs: 9"));
     QCOMPARE(run.host.steps, QStringList{QStringLiteral("end")});
+}
+
+namespace {
+QStringList fullRows(const ResultRows &rows)
+{
+    QStringList out;
+    for (qint64 i = 0; i < rows.count(); ++i)
+        out.append(rows.at(i).caption + u'|' + rows.at(i).status.join(u'/') + u'|' + QString::number(rows.at(i).statusIcon));
+    return out;
+}
+} // namespace
+
+void TestScanRun::parallelWalkGivesTheSameResults()
+{
+    RunSettings s = settings(page("mixed.html"), true, true);
+    s.scope = ScopeChoice::AllDomainNames;
+    s.options.ResponseTimeout = 500;
+    Run one;
+    one.collect(s);
+    s.parallel = 8;
+    Run eight;
+    eight.collect(s);
+    QVERIFY(one.host.rows.count() > 20);
+    QCOMPARE(fullRows(eight.host.rows), fullRows(one.host.rows));
+    QCOMPARE(eight.errors.text(), one.errors.text());
+    QCOMPARE(eight.host.steps, one.host.steps); // every status step, in the same order
+    QVERIFY(one.errors.text().contains(QStringLiteral("Read timed out after 500 ms")));
+}
+
+void TestScanRun::parallelStopShowsNothingAhead()
+{
+    RunSettings s = settings(page("mixed.html"), true, true);
+    s.scope = ScopeChoice::AllDomainNames;
+    s.parallel = 8;
+    Run run;
+    int loaded = 0;
+    run.host.onLoading = [&](const QString &) {
+        if (++loaded == 3)
+            run.running = false;
+    };
+    run.collect(s);
+    QVERIFY(run.host.rows.count() > 3);
+    for (qint64 i = 0; i < run.host.rows.count(); ++i)
+        QCOMPARE(run.host.rows.at(i).status.isEmpty(), i >= 3);
+    QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
 }
 
 QTEST_GUILESS_MAIN(TestScanRun)

@@ -1,0 +1,66 @@
+#include "crawl/prefetcher.h"
+
+#include "crawl/httpget.h"
+
+Prefetcher::Prefetcher(int workers, const ScanOptions &options) : m_options(options)
+{
+    for (int i = 0; i < workers; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+Prefetcher::~Prefetcher()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_cancel = true;
+    m_changed.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void Prefetcher::request(qint64 row, const QString &url)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_queue.emplace_back(row, url);
+    }
+    m_changed.notify_all();
+}
+
+FetchedPage Prefetcher::take(qint64 row)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_changed.wait(guard, [&] { return m_done.count(row) > 0; });
+    FetchedPage page = std::move(m_done[row]);
+    m_done.erase(row);
+    return page;
+}
+
+void Prefetcher::work()
+{
+    void *connections = HttpGet::newConnectionCache();
+    const HttpGet::Context context{connections, &m_cancel};
+    for (;;) {
+        std::pair<qint64, QString> job;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_changed.wait(guard, [&] { return m_stopping || !m_queue.empty(); });
+            if (m_stopping)
+                break;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        FetchedPage page = PageFetch::fetchPage(job.second, m_options, context);
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_stopping)
+                break;
+            m_done.emplace(job.first, std::move(page));
+        }
+        m_changed.notify_all();
+    }
+    HttpGet::freeConnectionCache(connections);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "crawl/pagefetch.h"
+#include "crawl/scanoptions.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Fetches rows ahead of the walk on a few threads of its own. Each thread keeps its connections
+// alive for its next request (cookies never carry over: every request has its own). Results are
+// only handed out; recording them, in row order, is the walk's job. Destroying it cancels the
+// requests still running and discards every result not taken.
+class Prefetcher
+{
+public:
+    Prefetcher(int workers, const ScanOptions &options);
+    ~Prefetcher();
+
+    void request(qint64 row, const QString &url);
+    // Waits for the row's result. The row must have been requested.
+    FetchedPage take(qint64 row);
+
+private:
+    void work();
+
+    ScanOptions m_options;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::pair<qint64, QString>> m_queue;
+    std::map<qint64, FetchedPage> m_done;
+    std::atomic<bool> m_cancel{false};
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};
