@@ -2,7 +2,8 @@
 """A generated test site on 127.0.0.1, for benchmarks.
 
 Pages /p/0.html to /p/N-1.html, each with about 20 plain links to other pages (deterministic for a
-seed); 2 % of the links point at pages that do not exist (404). Every page is reachable from /p/0.html.
+seed); 2 % of the links point at one of pages/50 pages that do not exist (404), so 2 000 pages make 2 040
+URLs. Every page is reachable from /p/0.html.
 A sitemap lists every page. --latency adds a delay to every answer. Connections are kept alive.
 Prints the port as one line, then serves until its standard input closes.
 """
@@ -22,7 +23,7 @@ def build_site(pages, links, seed):
         targets = [f"/p/{(i + 1) % pages}.html"]  # a chain through every page keeps all reachable
         for _ in range(links - 1):
             if rng.random() < 0.02:
-                targets.append(f"/missing/{rng.randrange(pages * 10)}.html")
+                targets.append(f"/missing/{rng.randrange(max(1, pages // 50))}.html")
             else:
                 targets.append(f"/p/{rng.randrange(pages)}.html")
         body = "<html><head><title>Page %d</title></head><body>\n" % i
@@ -45,6 +46,7 @@ def main():
 
     class Handler(http.server.BaseHTTPRequestHandler):
         protocol_version = "HTTP/1.1"
+        disable_nagle_algorithm = True  # headers and body leave at once on a kept-alive connection
 
         def do_GET(self):
             if delay:

@@ -70,7 +70,10 @@ void TCollector::CollectNow()
 
     // With several requests at a time, rows ahead are fetched early; their results are recorded
     // when the walk reaches them, so everything a user sees happens in row order, as one at a time.
+    // `parallel` requests run at once; rows up to four windows ahead are queued, so one slow row does
+    // not leave the others idle
     const int parallel = qBound(1, m_settings.parallel, 64);
+    constexpr int kAheadFactor = 4;
     std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options) : nullptr;
     qint64 requested = 0;
 
@@ -85,7 +88,7 @@ void TCollector::CollectNow()
         try {
             m_host.showLoading(sourcelink);
             if (ahead) {
-                for (; requested < m_rows.size() && requested < i + parallel; ++requested)
+                for (; requested < m_rows.size() && requested < i + kAheadFactor * parallel; ++requested)
                     ahead->request(requested, m_rows.at(requested));
                 page = recordFetched(ahead->take(i), sourcelink, i);
             } else {
