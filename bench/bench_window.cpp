@@ -8,6 +8,10 @@
 #include "crawl/blockinghost.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -39,6 +43,22 @@ int main(int argc, char *argv[])
     TAppForm form(services);
     form.show();
     QCoreApplication::processEvents();
+
+    if (argc > 1) {
+        form.Edit1->setPlainText(QString::fromLocal8Bit(argv[1]));
+        form.Memo1->clear();
+        form.RadioButton2->setChecked(true);
+        form.CheckBoxDetectLinks->setChecked(true);
+        form.CheckBoxRecursive->setChecked(true);
+        form.SpinParallel->setValue(argc > 2 ? QByteArray(argv[2]).toInt() : 8);
+        QObject::connect(&form, &TAppForm::scanFinished, &app, &QCoreApplication::quit);
+        QElapsedTimer scan;
+        scan.start();
+        form.Button1Click();
+        app.exec();
+        std::printf("window scan: %d rows in %.2f s\n", form.results().rowCount(), scan.elapsed() / 1000.0);
+        return 0;
+    }
 
     WindowHost windowHost(form.results(), *form.StatusPanel0, *form.StatusPanel1, [] {});
     BlockingHost host(windowHost, &form);

@@ -256,7 +256,7 @@ void TAppForm::buildWindow()
 
     connect(Button1, &QPushButton::clicked, this, &TAppForm::Button1Click);
     m_windowHost = std::make_unique<WindowHost>(*m_model, *StatusPanel0, *StatusPanel1, [this] { restoreIdle(); });
-    m_blockingHost = std::make_unique<BlockingHost>(*m_windowHost, this);
+    m_blockingHost = std::make_unique<BlockingHost>(*m_windowHost, this, 16); // one hand-off a frame at most
     resize(835, 463 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 

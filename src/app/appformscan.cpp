@@ -112,6 +112,7 @@ void TAppForm::MyThreadTerminate()
 {
     TCollector *worker = m_worker;
     m_worker = nullptr;
+    m_blockingHost->flush(); // steps still gathered when the run ended by an error
     if (worker->failed()) {
         // the run ended by an error: its end-of-run step did not run, so the window returns to idle here
         setRunningState(false);

@@ -3,7 +3,11 @@
 #include <QMetaObject>
 #include <QThread>
 
-BlockingHost::BlockingHost(ScanHost &target, QObject *context) : m_target(target), m_context(context) {}
+BlockingHost::BlockingHost(ScanHost &target, QObject *context, int batchMs)
+    : m_target(target), m_context(context), m_batchMs(batchMs)
+{
+    m_sinceFlush.start();
+}
 
 template <typename F>
 void BlockingHost::onTargetThread(F &&step)
@@ -14,8 +18,29 @@ void BlockingHost::onTargetThread(F &&step)
         QMetaObject::invokeMethod(m_context, std::forward<F>(step), Qt::BlockingQueuedConnection);
 }
 
+void BlockingHost::flush()
+{
+    if (m_pending.empty())
+        return;
+    std::vector<std::function<void()>> steps;
+    steps.swap(m_pending);
+    onTargetThread([&steps] {
+        for (const auto &step : steps)
+            step();
+    });
+    m_sinceFlush.restart();
+}
+
+void BlockingHost::queue(std::function<void()> step)
+{
+    m_pending.push_back(std::move(step));
+    if (m_batchMs <= 0 || m_sinceFlush.elapsed() >= m_batchMs)
+        flush();
+}
+
 QStringList BlockingHost::captions()
 {
+    flush();
     QStringList out;
     onTargetThread([&] { out = m_target.captions(); });
     return out;
@@ -23,25 +48,26 @@ QStringList BlockingHost::captions()
 
 void BlockingHost::appendRows(const QStringList &captions)
 {
-    onTargetThread([&] { m_target.appendRows(captions); });
+    queue([this, captions] { m_target.appendRows(captions); });
 }
 
 void BlockingHost::addRowStatus(qint64 row, const QString &status, int icon)
 {
-    onTargetThread([&] { m_target.addRowStatus(row, status, icon); });
+    queue([this, row, status, icon] { m_target.addRowStatus(row, status, icon); });
 }
 
 void BlockingHost::showRowCount(qint64 count)
 {
-    onTargetThread([&] { m_target.showRowCount(count); });
+    queue([this, count] { m_target.showRowCount(count); });
 }
 
 void BlockingHost::showLoading(const QString &url)
 {
-    onTargetThread([&] { m_target.showLoading(url); });
+    queue([this, url] { m_target.showLoading(url); });
 }
 
 void BlockingHost::endOfRun()
 {
-    onTargetThread([&] { m_target.endOfRun(); });
+    flush();
+    onTargetThread([this] { m_target.endOfRun(); });
 }

@@ -32,6 +32,7 @@ class TestBlockingHost : public QObject
 private slots:
     void workerStepsRunOnTheContextThread();
     void sameThreadCallsStraightThrough();
+    void batchedStepsKeepTheirOrder();
 };
 
 void TestBlockingHost::workerStepsRunOnTheContextThread()
@@ -60,6 +61,32 @@ void TestBlockingHost::sameThreadCallsStraightThrough()
     RecordingHost target;
     BlockingHost host(target, this);
     host.showRowCount(3); // would deadlock if it queued to its own thread and waited
+    QCOMPARE(target.panel0, QStringLiteral("Total URLs: 3"));
+}
+
+void TestBlockingHost::batchedStepsKeepTheirOrder()
+{
+    RecordingHost direct;
+    RecordingHost target;
+    BlockingHost batched(target, this, 60000); // everything waits for a read or the end
+    QThread *worker = QThread::create([&] {
+        for (ScanHost *host : {static_cast<ScanHost *>(&direct), static_cast<ScanHost *>(&batched)}) {
+            host->appendRows({QStringLiteral("a"), QStringLiteral("b")});
+            host->showRowCount(2);
+            host->showLoading(QStringLiteral("a"));
+            host->addRowStatus(0, QStringLiteral("EMAIL"), -1);
+            host->captions();
+            host->appendRows({QStringLiteral("c")});
+            host->showRowCount(3);
+            host->endOfRun();
+        }
+    });
+    QSignalSpy finished(worker, &QThread::finished);
+    worker->start();
+    QVERIFY(finished.wait(10000));
+    delete worker;
+    QCOMPARE(target.steps, direct.steps);
+    QCOMPARE(target.rows.captions(), direct.rows.captions());
     QCOMPARE(target.panel0, QStringLiteral("Total URLs: 3"));
 }
 
