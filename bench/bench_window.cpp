@@ -61,7 +61,7 @@ int main(int argc, char *argv[])
     }
 
     WindowHost windowHost(form.results(), *form.StatusPanel0, *form.StatusPanel1, [] {});
-    BlockingHost host(windowHost, &form);
+    BlockingHost host(windowHost, &form, 16); // as the window batches its hand-offs
     constexpr int kRows = 100000;
     constexpr int kBatch = 50;
 
@@ -91,6 +91,7 @@ int main(int argc, char *argv[])
             host.addRowStatus(row++, QStringLiteral("HTTP/1.1 200 OK"), 54);
             host.showRowCount(n + kBatch);
         }
+        host.endOfRun();
     });
     QObject::connect(worker, &QThread::finished, &app, &QCoreApplication::quit);
     const qint64 started = clock.elapsed();

@@ -24,6 +24,7 @@ void BlockingHost::flush()
         return;
     std::vector<std::function<void()>> steps;
     steps.swap(m_pending);
+    m_batchRows.reset();
     onTargetThread([&steps] {
         for (const auto &step : steps)
             step();
@@ -33,8 +34,10 @@ void BlockingHost::flush()
 
 void BlockingHost::queue(std::function<void()> step)
 {
+    // a batch also ends after a few hundred steps, so carrying it out never stalls the UI thread
+    constexpr size_t kMaxBatch = 256;
     m_pending.push_back(std::move(step));
-    if (m_batchMs <= 0 || m_sinceFlush.elapsed() >= m_batchMs)
+    if (m_batchMs <= 0 || m_pending.size() >= kMaxBatch || m_sinceFlush.elapsed() >= m_batchMs)
         flush();
 }
 
@@ -48,7 +51,14 @@ QStringList BlockingHost::captions()
 
 void BlockingHost::appendRows(const QStringList &captions)
 {
-    queue([this, captions] { m_target.appendRows(captions); });
+    if (m_batchRows) {
+        // the rows of a batch go in with one append, where its first one stood: the steps after it
+        // only write rows that exist already, so the result is the same
+        *m_batchRows += captions;
+        return;
+    }
+    m_batchRows = std::make_shared<QStringList>(captions);
+    queue([this, rows = m_batchRows] { m_target.appendRows(*rows); });
 }
 
 void BlockingHost::addRowStatus(qint64 row, const QString &status, int icon)

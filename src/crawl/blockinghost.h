@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QObject>
 #include <functional>
+#include <memory>
 #include <vector>
 
 // Carries every step of a ScanHost out on the thread of `context` (the UI thread) while the calling
@@ -35,5 +36,6 @@ private:
     QObject *m_context;
     int m_batchMs;
     std::vector<std::function<void()>> m_pending;
+    std::shared_ptr<QStringList> m_batchRows; // the rows the pending batch appends
     QElapsedTimer m_sinceFlush;
 };
