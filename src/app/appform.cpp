@@ -12,6 +12,7 @@
 #include "crawl/blockinghost.h"
 #include "crawl/collector.h"
 #include "platform/listseparator.h"
+#include "vendor/updatecheck.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -346,6 +347,7 @@ void TAppForm::FormCreate()
     exportSeparator = ListSeparator::system();
     exportQuote = u'"';
 
+    m_check = std::make_shared<UpdateCheckState>();
     m_settings = std::make_unique<SettingsStore>(SettingsStore::locateFolder(
         m_services.programFolder, m_services.appDataFolder, AppCompanyName, AppProductName));
     connectSaveHandlers();

@@ -15,8 +15,6 @@
 
 void TAppForm::TimerCheckerTimer()
 {
-    if (!m_check)
-        m_check = std::make_shared<UpdateCheckState>();
     if (!m_check->CheckStarted) {
         m_check->CheckStarted = true;
         CheckerEnvironment env;
