@@ -93,6 +93,9 @@ TAppForm::~TAppForm()
 void TAppForm::buildWindow()
 {
     setAcceptDrops(true);
+    QFont designFont = font(); // the design's 8 point text; the single-line boxes use 10 point
+    designFont.setPointSize(8);
+    setFont(designFont);
     auto *central = new QWidget(this);
     auto *outer = new QVBoxLayout(central);
     outer->setContentsMargins(0, 0, 0, 0);
@@ -140,12 +143,14 @@ void TAppForm::buildWindow()
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    ComboBox1->setMinimumContentsLength(12); // the long presets never widen the window
+    ComboBox1->setMinimumContentsLength(6); // the long presets never widen the window
     CheckBoxAcceptInvalidCerts = new QCheckBox(AppTexts::AcceptInvalidCerts);
     SpinParallel = new QSpinBox;
     SpinParallel->setRange(1, 32);
     SpinParallel->setValue(1);
+    SpinParallel->setFixedWidth(44);
     auto *row4 = new QHBoxLayout;
+    row4->setSpacing(3); // seven controls share the designed width
     row4->addWidget(label(AppTexts::ConnectionTimeout, Edit3));
     row4->addWidget(Edit3);
     row4->addWidget(label(AppTexts::ResponseTimeout, Edit4));
@@ -156,6 +161,7 @@ void TAppForm::buildWindow()
     row4->addWidget(SpinParallel);
     row4->addWidget(CheckBoxAcceptInvalidCerts);
     Panel4 = panel(nullptr, 30, row4);
+    row4->setContentsMargins(2, 2, 2, 2);
     Edit2 = new QLineEdit(ScanDefaults::ignoreExtensions());
     auto *row5 = new QHBoxLayout;
     row5->addWidget(label(AppTexts::IgnoreExtensions, Edit2));
@@ -168,6 +174,11 @@ void TAppForm::buildWindow()
     row6->addWidget(label(AppTexts::IgnoreUrls, Memo1));
     row6->addWidget(Memo1, 1);
     Panel6 = panel(nullptr, 40, row6);
+    QFont boxFont = designFont;
+    boxFont.setPointSize(10);
+    for (QWidget *box : {static_cast<QWidget *>(Edit2), static_cast<QWidget *>(Edit3), static_cast<QWidget *>(Edit4),
+                         static_cast<QWidget *>(ComboBox1)})
+        box->setFont(boxFont);
     for (QWidget *p : {Panel4, Panel5, Panel6})
         p->hide();
 
