@@ -47,7 +47,7 @@ TAboutBox::TAboutBox(const QString &productName, const QString &version, const A
     Image1 = new QLabel(Panel1);
     Image1->setGeometry(10, 123, 32, 32);
     Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(AppIcons::icon(53).pixmap(32, 32));
+    Image1->setPixmap(AppIcons::appIcon().pixmap(32, 32));
     Label2 = new QLabel(productName + u' ' + version, Panel1);
     Label2->setGeometry(49, 122, 290, 40);
     Label2->setWordWrap(true);

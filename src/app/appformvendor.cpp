@@ -3,6 +3,7 @@
 
 #include "app/aboutbox.h"
 #include "app/apptexts.h"
+#include "app/rowicons.h"
 #include "vendor/gui/feedbackform.h"
 #include "vendor/gui/newversion.h"
 #include "vendor/transport.h"
@@ -62,6 +63,7 @@ void TAppForm::SendFeedback1Click()
     env.appDisplayName = AppDisplayName;
     env.appVersion = AppVersion;
     env.appProductName = AppProductName;
+    env.sendIcon = AppIcons::icon(3);
     env.beep = m_services.beep;
     env.infoBox = m_services.infoBox;
     env.errorBox = m_services.errorBox;

@@ -1,5 +1,6 @@
 #include "app/appform.h"
 #include "app/apptexts.h"
+#include "app/rowicons.h"
 #include "app/versioninfo.h"
 
 #include <QApplication>
@@ -34,6 +35,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTexts::Title);
     QApplication::setApplicationDisplayName(AppTexts::Title);
+    QApplication::setWindowIcon(AppIcons::appIcon());
     (void)VersionInfo::embeddedBlock();
     InstanceMarker marker;
     TAppForm form(AppServices::desktop());

@@ -34,4 +34,11 @@ QIcon icon(int index)
     return *cached;
 }
 
+QIcon appIcon()
+{
+    icon(0); // makes sure the pictures are loaded
+    static const QIcon program(QStringLiteral(":/icons/orvanta.svg"));
+    return program;
+}
+
 } // namespace AppIcons

@@ -82,6 +82,7 @@ TFeedbackForm::TFeedbackForm(Environment environment, QWidget *parent) : QDialog
     mailRow->addWidget(Edit1, 1);
     BitBtn1 = new QPushButton(QStringLiteral("Send"));
     BitBtn1->setFixedSize(172, 33);
+    BitBtn1->setIcon(m_env.sendIcon);
     BitBtn1->setFont(f12);
     connect(BitBtn1, &QPushButton::clicked, this, &TFeedbackForm::BitBtn1Click);
     auto *buttonRow = new QHBoxLayout;

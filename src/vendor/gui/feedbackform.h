@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QIcon>
 #include <QUrl>
 #include <functional>
 
@@ -18,6 +19,7 @@ public:
     struct Environment
     {
         QString appDisplayName, appVersion, appProductName;
+        QIcon sendIcon;
         std::function<void()> beep;
         std::function<void(QWidget *, const QString &text, const QString &caption)> infoBox;
         std::function<void(QWidget *, const QString &text, const QString &caption)> errorBox;
