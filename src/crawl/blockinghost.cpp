@@ -2,43 +2,69 @@
 
 #include <QMetaObject>
 #include <QThread>
+#include <QTimer>
+
+namespace {
+constexpr size_t kMaxBatch = 256;
+}
 
 BlockingHost::BlockingHost(ScanHost &target, QObject *context, int batchMs)
     : m_target(target), m_context(context), m_batchMs(batchMs)
 {
-    m_sinceFlush.start();
+}
+
+bool BlockingHost::onContextThread() const
+{
+    return QThread::currentThread() == m_context->thread();
 }
 
 template <typename F>
 void BlockingHost::onTargetThread(F &&step)
 {
-    if (QThread::currentThread() == m_context->thread())
+    if (onContextThread())
         step();
     else
         QMetaObject::invokeMethod(m_context, std::forward<F>(step), Qt::BlockingQueuedConnection);
 }
 
+void BlockingHost::drain()
+{
+    std::vector<std::function<void()>> steps;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        steps.swap(m_pending);
+        m_batchRows.reset();
+        m_scheduled = false;
+    }
+    for (const auto &step : steps)
+        step();
+}
+
 void BlockingHost::flush()
 {
-    if (m_pending.empty())
-        return;
-    std::vector<std::function<void()>> steps;
-    steps.swap(m_pending);
-    m_batchRows.reset();
-    onTargetThread([&steps] {
-        for (const auto &step : steps)
-            step();
-    });
-    m_sinceFlush.restart();
+    onTargetThread([this] { drain(); });
 }
 
 void BlockingHost::queue(std::function<void()> step)
 {
-    // a batch also ends after a few hundred steps, so carrying it out never stalls the UI thread
-    constexpr size_t kMaxBatch = 256;
-    m_pending.push_back(std::move(step));
-    if (m_batchMs <= 0 || m_pending.size() >= kMaxBatch || m_sinceFlush.elapsed() >= m_batchMs)
+    if (m_batchMs <= 0 || onContextThread()) {
         flush();
+        onTargetThread(step);
+        return;
+    }
+    bool schedule = false;
+    size_t waiting = 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_pending.push_back(std::move(step));
+        waiting = m_pending.size();
+        schedule = !m_scheduled;
+        m_scheduled = true;
+    }
+    if (waiting >= kMaxBatch)
+        flush();
+    else if (schedule)
+        QTimer::singleShot(m_batchMs, m_context, [this] { drain(); });
 }
 
 QStringList BlockingHost::captions()
@@ -51,14 +77,21 @@ QStringList BlockingHost::captions()
 
 void BlockingHost::appendRows(const QStringList &captions)
 {
-    if (m_batchRows) {
-        // the rows of a batch go in with one append, where its first one stood: the steps after it
-        // only write rows that exist already, so the result is the same
-        *m_batchRows += captions;
-        return;
+    if (m_batchMs > 0 && !onContextThread()) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (m_batchRows) {
+            // the rows of a batch go in with one append, where its first one stood: the steps after
+            // it only write rows that exist already, so the result is the same
+            *m_batchRows += captions;
+            return;
+        }
     }
-    m_batchRows = std::make_shared<QStringList>(captions);
-    queue([this, rows = m_batchRows] { m_target.appendRows(*rows); });
+    auto rows = std::make_shared<QStringList>(captions);
+    if (m_batchMs > 0 && !onContextThread()) {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_batchRows = rows;
+    }
+    queue([this, rows] { m_target.appendRows(*rows); });
 }
 
 void BlockingHost::addRowStatus(qint64 row, const QString &status, int icon)

@@ -2,17 +2,21 @@
 
 #include "crawl/scanhost.h"
 
-#include <QElapsedTimer>
 #include <QObject>
+#include <QStringList>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
-// Carries every step of a ScanHost out on the thread of `context` (the UI thread) while the calling
-// worker waits. Called on that thread itself, it calls straight through, so it never deadlocks.
-// With a batch interval, steps that only change what is shown are gathered and carried out together
-// in one hand-off at most every `batchMs` milliseconds, and always before a read and at the end of a
-// run: the same steps in the same order, with far fewer waits.
+// Carries every step of a ScanHost out on the thread of `context` (the UI thread). Called on that
+// thread itself, it calls straight through, so it never deadlocks.
+//
+// Without a batch interval, the calling worker waits for every step. With one, the steps that only
+// change what is shown are gathered and the UI thread carries them out together, `batchMs`
+// milliseconds after the first of them: the same steps in the same order, with far fewer waits. The
+// worker still waits for every read, for the end of the run, and whenever a few hundred steps are
+// waiting, so the UI thread is never far behind.
 class BlockingHost : public ScanHost
 {
 public:
@@ -25,17 +29,21 @@ public:
     void showLoading(const QString &url) override;
     void endOfRun() override;
 
+    // Carries out every gathered step now (waiting for the UI thread when called elsewhere).
     void flush();
 
 private:
     void queue(std::function<void()> step);
+    void drain(); // on the UI thread
+    bool onContextThread() const;
     template <typename F>
     void onTargetThread(F &&step);
 
     ScanHost &m_target;
     QObject *m_context;
     int m_batchMs;
+    std::mutex m_lock;
     std::vector<std::function<void()>> m_pending;
-    std::shared_ptr<QStringList> m_batchRows; // the rows the pending batch appends
-    QElapsedTimer m_sinceFlush;
+    std::shared_ptr<QStringList> m_batchRows; // the rows the gathered steps append
+    bool m_scheduled = false;
 };

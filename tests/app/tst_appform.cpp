@@ -114,6 +114,7 @@ private slots:
     void scanRunsAndReturnsToIdle();
     void stopRequest();
     void invalidMaskShowsErrorAndReturnsToIdle();
+    void exitDuringAScanWaitsForTheWorker();
     void commandsOnRows();
     void loadAndDropFiles();
     void errorsTabFollowsErrors();
@@ -365,6 +366,24 @@ void TestAppForm::invalidMaskShowsErrorAndReturnsToIdle()
     QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
     QVERIFY(form.Panel6->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestAppForm::exitDuringAScanWaitsForTheWorker()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    form.show();
+    form.Edit1->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
+    form.Button1Click();
+    QTRY_VERIFY(form.StatusPanel1->text().startsWith(QStringLiteral("Loading: "))); // the first row is being fetched
+    form.Exit1Click();
+    QVERIFY(!form.isVisible()); // hidden at once, closed when the worker has ended
+    QVERIFY(form.isScanning());
+    waitForScan(form);
+    QVERIFY(!form.isScanning());
+    QVERIFY(!form.isVisible());
+    QCOMPARE(form.results().rows().at(0).status.size(), 1); // the row being fetched finished
+    QVERIFY(form.results().rows().at(1).status.isEmpty()); // the stop came before the second row
 }
 
 void TestAppForm::commandsOnRows()
