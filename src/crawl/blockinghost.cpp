@@ -11,6 +11,17 @@ constexpr size_t kMaxBatch = 256;
 BlockingHost::BlockingHost(ScanHost &target, QObject *context, int batchMs)
     : m_target(target), m_context(context), m_batchMs(batchMs)
 {
+    if (m_batchMs > 0) {
+        m_timer = new QTimer(context);
+        m_timer->setSingleShot(true);
+        m_timer->setInterval(m_batchMs);
+        QObject::connect(m_timer, &QTimer::timeout, context, [this] { drain(); });
+    }
+}
+
+BlockingHost::~BlockingHost()
+{
+    delete m_timer.data();
 }
 
 bool BlockingHost::onContextThread() const
@@ -64,7 +75,7 @@ void BlockingHost::queue(std::function<void()> step)
     if (waiting >= kMaxBatch)
         flush();
     else if (schedule)
-        QTimer::singleShot(m_batchMs, m_context, [this] { drain(); });
+        QMetaObject::invokeMethod(m_timer.data(), qOverload<>(&QTimer::start), Qt::QueuedConnection);
 }
 
 QStringList BlockingHost::captions()

@@ -3,6 +3,8 @@
 #include "crawl/scanhost.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QTimer>
 #include <QStringList>
 #include <functional>
 #include <memory>
@@ -20,7 +22,9 @@
 class BlockingHost : public ScanHost
 {
 public:
+    // Create it on the context's thread.
     BlockingHost(ScanHost &target, QObject *context, int batchMs = 0);
+    ~BlockingHost() override;
 
     QStringList captions() override;
     void appendRows(const QStringList &captions) override;
@@ -46,4 +50,5 @@ private:
     std::vector<std::function<void()>> m_pending;
     std::shared_ptr<QStringList> m_batchRows; // the rows the gathered steps append
     bool m_scheduled = false;
+    QPointer<QTimer> m_timer; // on the context's thread: carries the gathered steps out
 };
