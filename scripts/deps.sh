@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Orvanta needs to build, run and test.
 set -euo pipefail
-packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcurl4-openssl-dev libssl-dev
+packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcurl4-openssl-dev libssl-dev libpsl-dev publicsuffix
           openssl python3 python3-xlrd)
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)

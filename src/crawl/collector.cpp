@@ -1,11 +1,14 @@
 #include "crawl/collector.h"
 
+#include "crawl/linkresolution.h"
 #include "crawl/pagefetch.h"
 #include "crawl/pendingerrors.h"
 #include "crawl/prefetcher.h"
 #include "crawl/scanerror.h"
 #include "crawl/scanhost.h"
 #include "crawl/texttools.h"
+
+#include <QHash>
 
 TCollector::TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors,
                        const std::atomic<bool> &running, QObject *parent)
@@ -35,6 +38,18 @@ void TCollector::flushRows()
     m_host.appendRows(m_rows.mid(m_handedOver));
     m_handedOver = m_rows.size();
 }
+
+namespace {
+// What a row showed and recorded, for the later rows of the same document.
+struct DocumentOutcome
+{
+    QString status;
+    int icon = -1;
+    bool failed = false;
+    QString failure;
+    bool hasStatus = false;
+};
+} // namespace
 
 QString TCollector::GetURL(const QString &url, qint64 satirno)
 {
@@ -76,6 +91,11 @@ void TCollector::CollectNow()
     constexpr int kAheadFactor = 4;
     std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options) : nullptr;
     qint64 requested = 0;
+    QSet<QString> requestedDocuments; // documents already handed to the prefetcher
+
+    // A row that differs from an earlier row only by its fragment is the same document: it is not
+    // requested again, it shows the earlier row's outcome, and its page is not scanned again.
+    QHash<QString, DocumentOutcome> outcomes;
 
     // the row count is read anew before every row, so rows appended meanwhile are walked too
     for (qint64 i = 0; i < m_rows.size(); ++i) {
@@ -84,26 +104,48 @@ void TCollector::CollectNow()
             break;
         const QString sourcelink = m_rows.at(i);
         setMemoSatir(sourcelink);
-        QString page;
+        const QString document = LinkResolution::documentKey(sourcelink);
+        if (const auto known = outcomes.constFind(document); known != outcomes.cend()) {
+            m_host.showLoading(sourcelink);
+            if (known->failed)
+                m_errors.append(sourcelink, known->failure);
+            if (known->hasStatus)
+                m_host.addRowStatus(i, known->status, known->icon);
+            m_host.showRowCount(m_rows.size());
+            continue;
+        }
+        FetchedPage page;
+        DocumentOutcome outcome;
         try {
             m_host.showLoading(sourcelink);
             if (ahead) {
-                for (; requested < m_rows.size() && requested < i + kAheadFactor * parallel; ++requested)
-                    ahead->request(requested, m_rows.at(requested));
-                page = recordFetched(ahead->take(i), sourcelink, i);
+                for (; requested < m_rows.size() && requested < i + kAheadFactor * parallel; ++requested) {
+                    const QString url = m_rows.at(requested);
+                    const QString key = LinkResolution::documentKey(url);
+                    if (requestedDocuments.contains(key))
+                        continue;
+                    requestedDocuments.insert(key);
+                    ahead->request(requested, url);
+                }
+                page = ahead->take(i);
             } else {
-                page = GetURL(sourcelink, i);
+                page = PageFetch::fetchPage(sourcelink, m_settings.options);
             }
+            outcome = {page.status, page.icon, page.failed, page.failure, !page.escaped};
+            recordFetched(page, sourcelink, i);
         } catch (const ScanError &e) {
-            page.clear();
+            page.text.clear();
+            outcome = {QString(), -1, true, e.message(), false};
             m_errors.append(sourcelink, e.message());
         } catch (const std::exception &e) {
-            page.clear();
-            m_errors.append(sourcelink, QString::fromLocal8Bit(e.what()));
+            page.text.clear();
+            outcome = {QString(), -1, true, QString::fromLocal8Bit(e.what()), false};
+            m_errors.append(sourcelink, outcome.failure);
         }
+        outcomes.insert(document, outcome);
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
         if (follow)
-            ExtractLinks(page, sourcelink);
+            ExtractLinks(page.text, page.finalUrl.isEmpty() ? sourcelink : page.finalUrl);
         flushRows();
         m_host.showRowCount(m_rows.size());
     }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "crawl/scanoptions.h"
+#include "crawl/sitescope.h"
 #include "crawl/urlmask.h"
 
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QThread>
+#include <QUrl>
 #include <atomic>
 #include <vector>
 
@@ -30,10 +32,12 @@ public:
     // The scan itself; run() calls it. An error that escapes it (an invalid mask) propagates.
     void CollectNow();
 
-    // Admission: normalises, filters and, if admitted, appends one candidate as a new last row.
+    // Admission: resolves the link against `source` (the base URL of the page it was found on; empty
+    // for start lines and contact links), filters it and, if admitted, appends it as a new last row.
     void AddURL(const QString &link, const QString &source);
-    // Offers every link found in the page text to AddURL, in the order found.
-    void ExtractLinks(const QString &pageText, const QString &sourceUrl);
+    // Offers every link found in the page text to AddURL, in the order found, resolved against the
+    // page's base: the URL the page was answered from, or its <base href> resolved against that.
+    void ExtractLinks(const QString &pageText, const QString &pageUrl);
     // Fetches one row's URL, writes the row's status and returns the page text.
     QString GetURL(const QString &url, qint64 satirno);
     // Records a fetched row: its failure, then its status; returns its page text. Throws ScanError
@@ -53,16 +57,11 @@ public:
     bool failed() const { return m_failed; }
     QString errorMessage() const { return m_errorMessage; }
 
-    static QString RemoveProtocol(const QString &text);
-    static QString GetHostURL(const QString &text);
-    static QString GetDomain(const QString &url);
-    static QString ResolveParentPath(const QString &relative, const QString &base);
-
 protected:
     void run() override; // the thread body: CollectNow, with an escaped error kept for the handler
 
 private:
-    QString resolve(const QString &link, const QString &source) const;
+    const QUrl &baseFor(const QString &source);
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link) const;
@@ -76,8 +75,11 @@ private:
     QStringList m_extensionSuffixes; // "." + each ignored extension word
     std::vector<UrlMask> m_ignoreUrls;
     QString m_memoSatir;
-    QString m_memoDomain;    // domain of MemoSatir
-    QString m_memoAuthority; // authority of MemoSatir
+    SiteScope::Site m_memoSite; // the site of MemoSatir
+    bool m_memoSiteKnown = false;
+    QString m_baseText;         // the last source admission saw, and its parsed form
+    QUrl m_base;
+    bool m_baseParsed = false;
 
     QStringList m_rows;        // the captions, in list order (the worker is the only appender)
     QSet<QString> m_captions;  // the same captions, for the duplicate test

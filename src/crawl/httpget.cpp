@@ -224,7 +224,11 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         errorBuffer[0] = 0;
         bool readTimedOut = false;
         const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut, context.cancel);
+        // after a redirect whose next request failed, this is still the redirect's status line
         result.statusLine = QString::fromLatin1(t.statusLine);
+        char *effective = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            result.finalUrl = QString::fromUtf8(effective);
         result.responseCode = responseCodeOf(result.statusLine);
         const int code = result.responseCode;
 
@@ -244,10 +248,14 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
             if (location) {
                 if (++redirects < HttpGet::kRedirectMax) {
                     target = QByteArray(location);
-                    t.statusLine.clear();
                     continue;
                 }
-                break; // the last redirect answer allowed is the final response
+                // the last redirect answer allowed is the final response; a chain this long (a loop,
+                // most often) is a broken link
+                result.failed = true;
+                result.failureMessage = QStringLiteral("Redirect limit reached: %1 redirects followed")
+                                            .arg(HttpGet::kRedirectMax - 1);
+                break;
             }
         }
         if (code < 200 || code > 299) {

@@ -14,6 +14,7 @@ struct HttpResult
     QByteArray body;          // what reached the body of a 2xx answer (nothing for other answers)
     bool failed = false;      // a transport failure or a status failure
     QString failureMessage;   // the status line for a status failure, the client's text otherwise
+    QString finalUrl;         // the URL of the last request made (after the redirects followed)
 };
 
 namespace HttpGet {

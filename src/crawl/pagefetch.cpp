@@ -73,6 +73,7 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
     const HttpResult result = HttpGet::get(url, options, context);
     page.failed = result.failed;
     page.failure = result.failureMessage;
+    page.finalUrl = result.finalUrl;
     try {
         page.text = pageTextFromBody(result.body);
     } catch (const ScanError &e) {

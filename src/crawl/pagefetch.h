@@ -17,6 +17,7 @@ struct FetchedPage
     bool requested = false;
     QString text;        // the page text: lines joined by CR LF, one after the last
     QString failure;     // the failure message of a failed request
+    QString finalUrl;    // where the page was answered from, after its redirects (the links' base)
     bool failed = false;
     bool escaped = false;    // the body could not be passed through its temporary file
     QString escapedMessage;

@@ -1,7 +1,7 @@
 #include "crawl/collector.h"
 #include "crawl/pendingerrors.h"
 #include "crawl/scanerror.h"
-#include "crawl/urlrules.h"
+#include "crawl/sitescope.h"
 #include "support/recordinghost.h"
 
 #include <QRandomGenerator>
@@ -51,10 +51,8 @@ private slots:
     void resolution();
     void scope_data();
     void scope();
-    void host_data();
-    void host();
-    void hostUrlAndProtocol_data();
-    void hostUrlAndProtocol();
+    void site_data();
+    void site();
     void startLineForms_data();
     void startLineForms();
     void duplicatesAndMasks();
@@ -76,40 +74,47 @@ void TestAdmission::resolution_data()
         QTest::newRow(name) << link << source << expected;
     };
     row("root-relative", QStringLiteral("/about"), kPage, QStringLiteral("https://example.com/about"));
+    row("space encoded", QStringLiteral("a b.html"), kPage, QStringLiteral("https://example.com/docs/guide/a%20b.html"));
     row("relative file", QStringLiteral("about.html"), kPage, QStringLiteral("https://example.com/docs/guide/about.html"));
-    row("dot slash kept", QStringLiteral("./about.html"), kPage, QStringLiteral("https://example.com/docs/guide/./about.html"));
+    row("dot slash removed", QStringLiteral("./about.html"), kPage, QStringLiteral("https://example.com/docs/guide/about.html"));
     row("single dot", QStringLiteral("."), kPage, QStringLiteral("https://example.com/docs/guide/"));
     row("double dot", QStringLiteral(".."), kPage, QStringLiteral("https://example.com/docs/"));
     row("one level up", QStringLiteral("../x.html"), kPage, QStringLiteral("https://example.com/docs/x.html"));
-    row("two levels up", QStringLiteral("../../x.html"), kPage, QStringLiteral("https://example.com/x.html"));
     row("never above the root", QStringLiteral("../../../../x.html"), kPage, QStringLiteral("https://example.com/x.html"));
+    row("fragment is the page's", QStringLiteral("#top"), kPage, QStringLiteral("https://example.com/docs/guide/page.html#top"));
+    row("query is the page's", QStringLiteral("?q=1"), kPage, QStringLiteral("https://example.com/docs/guide/page.html?q=1"));
+    row("empty link is the page", QString(), kPage, QStringLiteral("https://example.com/docs/guide/page.html"));
     row("protocol-relative link on an https page", QStringLiteral("//cdn.example.net/lib"), kPage, QStringLiteral("https://cdn.example.net/lib"));
     row("protocol-relative link on an http page", QStringLiteral("//cdn.example.net/lib"), QStringLiteral("http://example.com/"), QStringLiteral("http://cdn.example.net/lib"));
-    row("exactly two slashes", QStringLiteral("//"), kPage, QStringLiteral("https://example.com//"));
-    row("fragment", QStringLiteral("#top"), kPage, QStringLiteral("https://example.com/docs/guide/#top"));
-    row("query", QStringLiteral("?q=1"), kPage, QStringLiteral("https://example.com/docs/guide/?q=1"));
-    row("empty link", QString(), kPage, QStringLiteral("https://example.com/docs/guide/"));
-    row("character references", QStringLiteral("&#x2F;path&#x3F;x&#x3D;1"), kPage, QStringLiteral("https://example.com/path?x=1"));
-    row("references ignore case", QStringLiteral("&#X2f;p"), kPage, QStringLiteral("https://example.com/p"));
+    row("hexadecimal references", QStringLiteral("&#x2F;path&#x3F;x&#x3D;1"), kPage, QStringLiteral("https://example.com/path?x=1"));
     row("amp", QStringLiteral("a&amp;b"), kPage, QStringLiteral("https://example.com/docs/guide/a&b"));
+    row("decimal reference in a query", QStringLiteral("q.html?a=1&#38;b=2"), kPage, QStringLiteral("https://example.com/docs/guide/q.html?a=1&b=2"));
+    row("legacy name before = stays text", QStringLiteral("q.html?a=1&copy=2"), kPage, QStringLiteral("https://example.com/docs/guide/q.html?a=1&copy=2"));
+    row("legacy name before a letter stays text", QStringLiteral("x?a&notit;"), kPage, QStringLiteral("https://example.com/docs/guide/x?a&notit;"));
+    row("named reference with semicolon", QStringLiteral("x&sol;y&period;html"), kPage, QStringLiteral("https://example.com/docs/guide/x/y.html"));
+    row("numeric reference without semicolon", QStringLiteral("&#47;x"), kPage, QStringLiteral("https://example.com/x"));
     row("decoded once only", QStringLiteral("&amp;#x2F;x"), kPage, QStringLiteral("https://example.com/docs/guide/&#x2F;x"));
+    row("blanks around the value", QStringLiteral(" /x "), kPage, QStringLiteral("https://example.com/x"));
+    row("line breaks and tabs inside", QStringLiteral("\t/a\n/b\r\n.html\f"), kPage, QStringLiteral("https://example.com/a/b.html"));
+    row("scheme ignores case, default port, dot segments", QStringLiteral("HTTP://EXAMPLE.ORG:80/a/./b/../c"), kPage, QStringLiteral("http://example.org/a/c"));
+    row("https default port", QStringLiteral("https://Example.com:443/x"), kPage, QStringLiteral("https://example.com/x"));
+    row("other port kept", QStringLiteral("http://h.test:8080/x"), kPage, QStringLiteral("http://h.test:8080/x"));
+    row("javascript in any case", QStringLiteral("JavaScript:void(0)"), kPage, r);
+    row("ftp", QStringLiteral("ftp://h/x"), kPage, r);
+    row("file", QStringLiteral("file:///x"), kPage, r);
+    row("data", QStringLiteral("data:text/plain,hi"), kPage, r);
+    row("mailto keeps its text", QStringLiteral("MAILTO:Team@Example.com"), kPage, QStringLiteral("MAILTO:Team@Example.com"));
+    row("tel with a reference", QStringLiteral("tel:+1&#32;555"), kPage, QStringLiteral("tel:+1 555"));
+    row("dots then name", QStringLiteral("..foo"), kPage, QStringLiteral("https://example.com/docs/guide/..foo"));
+    row("non-ASCII path encoded", QStringLiteral("caf\u00e9.html"), kPage, QStringLiteral("https://example.com/docs/guide/caf%C3%A9.html"));
+    row("encoded path unchanged", QStringLiteral("caf%C3%A9.html"), kPage, QStringLiteral("https://example.com/docs/guide/caf%C3%A9.html"));
     row("ignored extension", QStringLiteral("photo.png"), kPage, r);
     row("extension is case-sensitive", QStringLiteral("photo.PNG"), kPage, QStringLiteral("https://example.com/docs/guide/photo.PNG"));
     row("query hides the extension", QStringLiteral("photo.png?v=2"), kPage, QStringLiteral("https://example.com/docs/guide/photo.png?v=2"));
-    row("javascript", QStringLiteral("javascript:void(0)"), kPage, r);
-    row("JavaScript in other case", QStringLiteral("JavaScript:void(0)"), kPage, QStringLiteral("https://example.com/docs/guide/JavaScript:void(0)"));
-    row("scheme in capitals is relative", QStringLiteral("HTTP://EXAMPLE.ORG/"), kPage, QStringLiteral("https://example.com/docs/guide/HTTP://EXAMPLE.ORG/"));
-    row("dots then name", QStringLiteral("..foo"), kPage, QStringLiteral("https://example.com/docs/guide/..foo"));
-    row("absolute link", QStringLiteral("http://other.test/a"), kPage, QStringLiteral("http://other.test/a"));
-    row("spaces kept", QStringLiteral(" /x "), kPage, QStringLiteral("https://example.com/docs/guide/ /x "));
     row("no path: file", QStringLiteral("about.html"), QStringLiteral("http://example.com"), QStringLiteral("http://example.com/about.html"));
-    row("no path: parent", QStringLiteral("../c"), QStringLiteral("http://example.com"), QStringLiteral("http://example.com/c"));
-    row("no path: dot", QStringLiteral("."), QStringLiteral("http://example.com"), QStringLiteral("http://"));
-    row("slash in query counts", QStringLiteral("z"), QStringLiteral("http://example.com/p?x=a/b"), QStringLiteral("http://example.com/p?x=a/z"));
-    row("empty source, root-relative", QStringLiteral("/x"), QString(), QStringLiteral("/x"));
-    row("empty source, dot", QStringLiteral("."), QString(), QString());
-    row("empty source, parent steps", QStringLiteral("../../a/b"), QString(), QStringLiteral("a/b"));
-    row("empty source, plain", QStringLiteral("example.org/x"), QString(), QStringLiteral("example.org/x"));
+    row("start line, protocol-relative", QStringLiteral("//example.com"), QString(), QStringLiteral("http://example.com"));
+    row("start line without a scheme keeps its form", QStringLiteral("example.org/x"), QString(), QStringLiteral("example.org/x"));
+    row("start line normalised", QStringLiteral("http://example.com/a/../b"), QString(), QStringLiteral("http://example.com/b"));
     row("start line with pdf", QStringLiteral("http://example.com/a.pdf"), QString(), r);
 }
 
@@ -135,12 +140,17 @@ void TestAdmission::scope_data()
     row("sibling subdomains", "https://shop.example.com/x", "https://blog.example.com/y", true, false);
     row("scheme differs", "http://example.com/", "https://example.com/z", true, true);
     row("port differs", "https://example.com:8443/", "https://example.com/", true, false);
+    row("default port written", "https://example.com:443/", "https://example.com/", true, true);
+    row("user information ignored", "http://user@example.com/", "http://example.com/x", true, true);
     row("two-part suffix", "https://shop.example.co.uk/", "https://blog.example.co.uk/x", true, false);
     row("other domain", "https://example.com/", "https://other.example.org/", false, false);
-    row("short second level", "https://shop.a.test/", "https://blog.a.test/", false, false);
-    row("letter case of the host", "https://Example.com/", "https://example.com/x", false, false);
-    row("e-mail link", "https://example.com/contact", "mailto:someone", false, false);
-    row("addresses", "http://192.168.0.10/", "http://10.0.0.1/", true, false);
+    row("unlisted top-level domain", "https://shop.a.test/", "https://blog.a.test/", true, false);
+    row("long public suffix", "https://a.photography/", "https://b.photography/", false, false);
+    row("letter case of the host", "https://Example.com/", "https://example.com/x", true, true);
+    row("e-mail link", "https://example.com/contact", "mailto:someone@example.com", false, false);
+    row("different addresses", "http://192.168.0.10/", "http://10.0.0.1/", false, false);
+    row("same address, other port", "http://127.0.0.1/", "http://127.0.0.1:8080/", true, false);
+    row("single label host", "http://localhost:8080/", "http://localhost:8081/", true, false);
 }
 
 void TestAdmission::scope()
@@ -159,62 +169,30 @@ void TestAdmission::scope()
     }
 }
 
-void TestAdmission::host_data()
+void TestAdmission::site_data()
 {
     QTest::addColumn<QString>("url");
-    QTest::addColumn<QString>("host");
     QTest::addColumn<QString>("domain");
-    auto row = [](const char *name, const char *url, const char *host, const char *domain) {
-        QTest::newRow(name) << QString::fromUtf8(url) << QString::fromUtf8(host) << QString::fromUtf8(domain);
+    QTest::addColumn<QString>("authority");
+    auto row = [](const char *name, const char *url, const char *domain, const char *authority) {
+        QTest::newRow(name) << QString::fromUtf8(url) << QString::fromUtf8(domain) << QString::fromUtf8(authority);
     };
-    row("plain", "https://www.example.com/a", "www.example.com", "example.com");
-    row("no scheme separator", "//example.com", "", "");
-    row("user info and port", "http://user:pw@host.example.org:8080/x", "host.example.org", "example.org");
-    row("last at sign", "http://a@b@c.example.net/", "c.example.net", "example.net");
-    row("backslashes before the query", "http://example.com\\path?a=\\b", "example.com", "example.com");
-    row("at sign in query ignored", "http://example.com/?u=a@b.example.org", "example.com", "example.com");
-    row("fragment cut", "http://example.com#x/y", "example.com", "example.com");
-    row("ipv6 brackets", "http://[::1]:8080/", "::1", "");
-    row("domain keeps letter case", "http://WWW.Example.COM/", "WWW.Example.COM", "Example.COM");
-    row("one-letter label is too short", "http://a.io/", "a.io", "");
-    row("long suffix", "http://x.example.museum/", "x.example.museum", "example.museum");
-    row("trailing dot", "http://example.com./", "example.com.", "example.com.");
-    row("any scheme", "ftp://files.example.com/", "files.example.com", "example.com");
+    row("plain", "https://www.example.com/a", "example.com", "www.example.com");
+    row("user info and port", "http://user:pw@host.example.org:8080/x", "example.org", "host.example.org:8080");
+    row("letter case", "http://WWW.Example.COM/", "example.com", "www.example.com");
+    row("ipv6", "http://[::1]:8080/", "::1", "::1:8080");
+    row("private suffix", "https://someone.github.io/x", "someone.github.io", "someone.github.io");
+    row("contact link", "mailto:a@example.com", "", "");
 }
 
-void TestAdmission::host()
+void TestAdmission::site()
 {
     QFETCH(QString, url);
-    QFETCH(QString, host);
     QFETCH(QString, domain);
-    QCOMPARE(UrlRules::hostOf(url), host);
-    QCOMPARE(TCollector::GetDomain(url), domain);
-}
-
-void TestAdmission::hostUrlAndProtocol_data()
-{
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<QString>("hostUrl");
-    QTest::addColumn<QString>("withoutProtocol");
-    auto row = [](const char *name, const char *text, const char *hostUrl, const char *without) {
-        QTest::newRow(name) << QString::fromUtf8(text) << QString::fromUtf8(hostUrl) << QString::fromUtf8(without);
-    };
-    row("https with path", "https://example.com/a/b", "https://example.com", "example.com/a/b");
-    row("http without path", "http://example.com", "http://example.com", "example.com");
-    row("capital scheme", "HTTP://example.com/", "", "example.com/");
-    row("mixed case https", "HtTpS://x/", "", "x/");
-    row("other scheme", "ftp://example.com/", "", "ftp://example.com/");
-    row("empty", "", "", "");
-    row("scheme only", "https://", "https:/", "");
-}
-
-void TestAdmission::hostUrlAndProtocol()
-{
-    QFETCH(QString, text);
-    QFETCH(QString, hostUrl);
-    QFETCH(QString, withoutProtocol);
-    QCOMPARE(TCollector::GetHostURL(text), hostUrl);
-    QCOMPARE(TCollector::RemoveProtocol(text), withoutProtocol);
+    QFETCH(QString, authority);
+    const SiteScope::Site site = SiteScope::siteOf(url);
+    QCOMPARE(site.domain, domain);
+    QCOMPARE(site.authority, authority);
 }
 
 void TestAdmission::startLineForms_data()
@@ -222,13 +200,13 @@ void TestAdmission::startLineForms_data()
     QTest::addColumn<int>("scope");
     QTest::addColumn<QString>("expected");
     QTest::newRow("all domains") << int(ScopeChoice::AllDomainNames) << QStringLiteral("http://example.com");
-    QTest::newRow("domain only") << int(ScopeChoice::DomainNameOnly) << QStringLiteral("rejected");
-    QTest::newRow("subdomain only") << int(ScopeChoice::SubdomainNameOnly) << QStringLiteral("rejected");
+    QTest::newRow("domain only") << int(ScopeChoice::DomainNameOnly) << QStringLiteral("http://example.com");
+    QTest::newRow("subdomain only") << int(ScopeChoice::SubdomainNameOnly) << QStringLiteral("http://example.com");
 }
 
 void TestAdmission::startLineForms()
 {
-    // a start line written as //example.com is completed, but its scope reference has no host
+    // a start line written as //example.com is completed, and is in scope of itself
     QFETCH(int, scope);
     QFETCH(QString, expected);
     Admission a{ScopeChoice(scope)};
@@ -248,8 +226,8 @@ void TestAdmission::duplicatesAndMasks()
     QCOMPARE(a.admit(QStringLiteral("https://EXAMPLE.com/Private/x"), memo, memo), QStringLiteral("rejected"));
     QCOMPARE(a.admit(QStringLiteral("https://example.com/private"), memo, memo), QStringLiteral("https://example.com/private"));
     QCOMPARE(a.admit(QStringLiteral("/run.cgi"), memo, memo), QStringLiteral("rejected"));
-    // the blank mask line matches only an empty candidate ("." with no source resolves to empty)
-    QCOMPARE(a.admit(QStringLiteral("."), QString(), memo), QStringLiteral("rejected"));
+    // the blank mask line matches only an empty candidate (an empty start line keeps its form)
+    QCOMPARE(a.admit(QString(), QString(), memo), QStringLiteral("rejected"));
     QCOMPARE(a.collector->rowCount(), 5);
 }
 
@@ -303,7 +281,7 @@ void TestAdmission::duplicateIndexAgreesWithPlainScan()
         QString path;
         const int len = int(rng.bounded(4));
         for (int k = 0; k < len; ++k)
-            path += QChar(u"aAb/#"[rng.bounded(5)]);
+            path += QChar(u"aAb/_"[rng.bounded(5)]);
         const QString candidate = QStringLiteral("http://h.test/") + path;
         const bool expectedNew = !plain.contains(candidate);
         const QString got = a.admit(candidate, QString(), memo);
@@ -320,12 +298,16 @@ void TestAdmission::hostileInputIsDefined()
     const QString memo = QStringLiteral("http://example.com/");
     QString big = QStringLiteral("http://example.com/") + QStringLiteral("a").repeated(1 << 20);
     QCOMPARE(a.admit(big, memo, memo), big);
-    QString weird = QStringLiteral("\x01\t\r\n") + QChar(0xD800) + QStringLiteral("\u00e9\U0001F600");
-    QCOMPARE(a.admit(weird, memo, memo), memo + weird);
-    // with no source and no reference, both domains are empty and so equal
-    QCOMPARE(a.admit(QStringLiteral("//"), QString(), QString()), QStringLiteral("//"));
+    // control characters, a lone surrogate and characters beyond the BMP: resolved on the page or
+    // dropped, never a crash
+    const QString weird = QStringLiteral("\x01\t\r\n") + QChar(0xD800) + QStringLiteral("\u00e9\U0001F600");
+    const QString got = a.admit(weird, memo, memo);
+    QVERIFY2(got == QStringLiteral("rejected") || got.startsWith(memo), qPrintable(got));
     const QString lone(1, QChar(0xDC00));
-    QCOMPARE(a.admit(lone, QString(), QString()), lone);
+    const QString other = a.admit(lone, QString(), QString());
+    QVERIFY(other == QStringLiteral("rejected") || other == lone);
+    for (const char *link : {"&#0;", "&#x110000;", "&#xD800;", "&#99999999999999999999;", "&", "&#", "&#x;", "&;", "&amp"})
+        a.admit(QString::fromLatin1(link), memo, memo);
 }
 
 QTEST_GUILESS_MAIN(TestAdmission)

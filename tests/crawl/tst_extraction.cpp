@@ -11,6 +11,8 @@ private slots:
     void fragments_data();
     void fragments();
     void largePageIsLinear();
+    void baseHref_data();
+    void baseHref();
 };
 
 namespace {
@@ -83,6 +85,31 @@ void TestExtraction::largePageIsLinear()
     // loc value runs up to the "<" of the next marker
     QCOMPARE(offers.size(), 20000 + 1 + 10000);
     QCOMPARE(offers.first(), withSource("/p0"));
+}
+
+void TestExtraction::baseHref_data()
+{
+    QTest::addColumn<QString>("page");
+    QTest::addColumn<QString>("href"); // "(none)" for a null result
+    auto row = [](const char *name, const char *page, const char *href) {
+        QTest::newRow(name) << QString::fromUtf8(page) << QString::fromUtf8(href);
+    };
+    row("no base", "<a href='x'>x</a>", "(none)");
+    row("double quotes", "<head><base href=\"/docs/\"></head>", "/docs/");
+    row("capitals, other attribute first", "<BASE target=_blank HREF='https://h.test/a/'>", "https://h.test/a/");
+    row("unquoted, blanks around =", "<base href = /u/ >", "/u/");
+    row("first base with an href", "<base target=x><base href=\"z/\"><base href=\"w/\">", "z/");
+    row("basefont is not base", "<basefont href=\"n/\">", "(none)");
+    row("attribute that ends in href", "<base data-href=\"d/\" href=\"e/\">", "e/");
+    row("unterminated quote", "<base href=\"/open", "(none)");
+}
+
+void TestExtraction::baseHref()
+{
+    QFETCH(QString, page);
+    QFETCH(QString, href);
+    const QString got = LinkExtraction::baseHref(page);
+    QCOMPARE(got.isNull() ? QStringLiteral("(none)") : got, href);
 }
 
 QTEST_GUILESS_MAIN(TestExtraction)

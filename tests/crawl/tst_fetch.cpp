@@ -55,8 +55,11 @@ void TestFetch::outcomes_data()
     row("500", "/status/500", "HTTP/1.1 500 Internal Server Error", 55, QStringLiteral("^HTTP/1\\.1 500 Internal Server Error$"), none);
     row("odd code", "/status/600", "HTTP/1.1 600 Whatever", -1, QStringLiteral("^HTTP/1\\.1 600 Whatever$"), none);
     row("8 redirects then 200", "/redirect/8", "HTTP/1.1 200 OK", 54, none, QStringLiteral("arrived\r\n"));
-    row("9th redirect is final", "/redirect/9", "HTTP/1.1 302 Found", 56, none, none);
-    row("redirect loop", "/loop", "HTTP/1.1 301 Moved Permanently", 56, none, none);
+    const QString limit = QStringLiteral("^Redirect limit reached: 8 redirects followed$");
+    row("9th redirect is final and an error", "/redirect/9", "HTTP/1.1 302 Found", 56, limit, none);
+    row("redirect loop is an error", "/loop", "HTTP/1.1 301 Moved Permanently", 56, limit, none);
+    row("refused after a redirect keeps its status line", "/to-refused", "HTTP/1.1 302 Found", 56,
+        QStringLiteral("(?i)connect"), none);
     row("304", "/304", "HTTP/1.1 304 Not Modified", 56, QStringLiteral("^HTTP/1\\.1 304 Not Modified$"), none);
     row("3xx without Location", "/noloc", "HTTP/1.1 302 Found", 56, QStringLiteral("^HTTP/1\\.1 302 Found$"), none);
     row("cookie within the chain", "/cookie-set", "HTTP/1.1 200 OK", 54, none, QStringLiteral("cookie seen\r\n"));

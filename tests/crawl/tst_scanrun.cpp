@@ -16,6 +16,10 @@ private slots:
     void stopDuringARowFinishesThatRow();
     void invalidMaskEndsTheWorker();
     void nothingAdmittedEndsAtOnce();
+    void dotLinksEnd();
+    void oneDownloadPerDocument_data();
+    void oneDownloadPerDocument();
+    void linksResolveAgainstTheFinalUrlAndBase();
     void parallelWalkGivesTheSameResults();
     void parallelStopShowsNothingAhead();
 
@@ -53,7 +57,7 @@ RunSettings TestScanRun::settings(const QString &startText, bool detect, bool re
     s.startText = startText;
     s.detectLinks = detect;
     s.recursive = recursive;
-    s.scope = ScopeChoice::DomainNameOnly;
+    s.scope = ScopeChoice::AllDomainNames; // the fixture site links only to itself and to an e-mail address
     s.options.IgnoreExtensions = ScanDefaults::ignoreExtensions();
     s.options.ConnectionTimeout = 3000;
     s.options.ResponseTimeout = 3000;
@@ -171,6 +175,55 @@ void TestScanRun::nothingAdmittedEndsAtOnce()
     QCOMPARE(run.host.rows.count(), 0);
     QCOMPARE(run.host.panel0, QStringLiteral("Total URLs: 9"));
     QCOMPARE(run.host.steps, QStringList{QStringLiteral("end")});
+}
+
+void TestScanRun::dotLinksEnd()
+{
+    // two pages that link each other with "./" are two rows, not an endless walk
+    Run run;
+    run.collect(settings(page("dot/a.html"), true, true));
+    QCOMPARE(run.host.rows.captions(), (QStringList{page("dot/a.html"), page("dot/b.html")}));
+    QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200")}));
+}
+
+void TestScanRun::oneDownloadPerDocument_data()
+{
+    QTest::addColumn<int>("parallel");
+    QTest::newRow("one request at a time") << 1;
+    QTest::newRow("eight at a time") << 8;
+}
+
+void TestScanRun::oneDownloadPerDocument()
+{
+    // /once/<token> answers 200 only the first time, so a second download of it would show 410
+    QFETCH(int, parallel);
+    const QString token = QStringLiteral("p%1").arg(parallel);
+    RunSettings s = settings(m_server.url(QStringLiteral("/frag?t=") + token), true, true);
+    s.parallel = parallel;
+    Run run;
+    run.collect(s);
+    const QString once = m_server.url(QStringLiteral("/once/") + token);
+    const QString missing = m_server.url(QStringLiteral("/status/404"));
+    QCOMPARE(run.host.rows.captions(),
+             (QStringList{m_server.url(QStringLiteral("/frag?t=") + token), once + QStringLiteral("#one"),
+                          once + QStringLiteral("#two"), m_server.url(QStringLiteral("/frag?t=") + token + QStringLiteral("#top")),
+                          missing, missing + QStringLiteral("#again"), once}));
+    QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"),
+                                          QStringLiteral("404"), QStringLiteral("404"), QStringLiteral("200")}));
+    QCOMPARE(run.host.rows.at(5).statusIcon, 55);
+    QCOMPARE(run.errors.text(), u'[' + missing + QStringLiteral("] HTTP/1.1 404 Not Found\r[") + missing
+                                    + QStringLiteral("#again] HTTP/1.1 404 Not Found"));
+}
+
+void TestScanRun::linksResolveAgainstTheFinalUrlAndBase()
+{
+    Run run;
+    run.collect(settings(m_server.url(QStringLiteral("/library")) + u'\n' + page("based.html"), true, false));
+    // the <base href> value is itself a hyperlink value, and the links after it resolve against it
+    QCOMPARE(run.host.rows.captions(), (QStringList{m_server.url(QStringLiteral("/library")), page("based.html"),
+                                                    m_server.url(QStringLiteral("/library/intro.html")), page("dot/"),
+                                                    page("dot/a.html")}));
+    QCOMPARE(run.statuses(), QStringList(5, QStringLiteral("200")));
 }
 
 namespace {
