@@ -1,5 +1,6 @@
 # Sourced by the benchmark scripts: start_site [siteserver.py options] starts the generated site on
-# 127.0.0.1, sets SITE_URL to its first page and stops the server when the script exits.
+# 127.0.0.1, sets SITE_URL to its first page, SITE_DOCUMENTS and SITE_BROKEN to what a scan must find,
+# and stops the server when the script exits.
 start_site() {
   local here fifo
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -9,6 +10,7 @@ start_site() {
   SITE_PID=$!
   SITE_TMP=$fifo
   trap 'exec 3>&-; kill $SITE_PID 2>/dev/null; rm -f "$SITE_TMP" "$SITE_TMP".*' EXIT
-  for _ in $(seq 50); do [ -s "$fifo.port" ] && break; sleep 0.1; done
+  for _ in $(seq 100); do [ "$(wc -l < "$fifo.port")" -ge 2 ] && break; sleep 0.1; done
   SITE_URL="http://127.0.0.1:$(head -n1 "$fifo.port")/p/0.html"
+  read -r SITE_DOCUMENTS SITE_BROKEN < <(sed -n 2p "$fifo.port")
 }

@@ -1,3 +1,4 @@
+#include "platform/memorytuning.h"
 #include "app/appform.h"
 #include "app/apptexts.h"
 #include "app/rowicons.h"
@@ -32,6 +33,7 @@ private:
 
 int main(int argc, char *argv[])
 {
+    MemoryTuning::returnLargeBuffersToSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTexts::Title);
     QApplication::setApplicationDisplayName(AppTexts::Title);

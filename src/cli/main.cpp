@@ -1,4 +1,5 @@
 #include "cli/clirun.h"
+#include "platform/memorytuning.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -19,6 +20,7 @@ void requestStop(int)
 
 int main(int argc, char *argv[])
 {
+    MemoryTuning::returnLargeBuffersToSystem();
     QCoreApplication app(argc, argv);
     struct sigaction action = {};
     action.sa_handler = requestStop;

@@ -26,7 +26,7 @@ bool isWordAt(QStringView text, qsizetype at, QStringView word)
 
 struct Marker
 {
-    QString text;       // searched in the lower-cased page
+    QString text;       // lower case; the page's letters are compared as lower case
     char16_t closing;   // the value ends before the next one of these
     bool hyperlink;     // e-mail and phone values are offered without a source
 };
@@ -91,9 +91,8 @@ void LinkExtraction::extract(const QString &pageText, const QString &sourceUrl, 
 {
     if (pageText.isEmpty())
         return;
-    // Lower-casing touches only A to Z, so a position in the lower-cased copy is the same position in
-    // the page; the copy is made once and every search starts from the cursor.
-    const QString lower = TextTools::lowerAscii(pageText);
+    // Lower-casing touches only A to Z, so the markers are found by comparing the page's letters as
+    // lower case where they stand; no lower-cased copy of the page is made.
     const QString mailto = QStringLiteral("mailto:");
     const QString tel = QStringLiteral("tel:");
 
@@ -107,7 +106,7 @@ void LinkExtraction::extract(const QString &pageText, const QString &sourceUrl, 
         qsizetype cursor = 0; // shared by the three scans of a pass
         for (const Marker &marker : markers) {
             for (;;) {
-                const qsizetype at = lower.indexOf(marker.text, cursor);
+                const qsizetype at = TextTools::indexOfAsciiLower(pageText, marker.text, cursor);
                 if (at < 0)
                     break;
                 const qsizetype valueStart = at + marker.text.size();
@@ -115,8 +114,7 @@ void LinkExtraction::extract(const QString &pageText, const QString &sourceUrl, 
                 const QString value = close < 0 ? QString() : pageText.mid(valueStart, close - valueStart);
                 // without a closing delimiter the cursor stays at the value's start
                 cursor = close < 0 ? valueStart : close + 1;
-                const QStringView lowerValue = QStringView(lower).mid(valueStart, value.size());
-                const bool contact = marker.hyperlink && (lowerValue.startsWith(mailto) || lowerValue.startsWith(tel));
+                const bool contact = marker.hyperlink && (isWordAt(value, 0, mailto) || isWordAt(value, 0, tel));
                 offer(value, contact ? QString() : sourceUrl);
             }
         }

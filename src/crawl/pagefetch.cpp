@@ -12,39 +12,31 @@
 
 namespace PageFetch {
 
-QString pageTextFromBody(const QByteArray &body)
+QString pageTextFromBody(QByteArray body)
 {
-    QByteArray bytes;
+    // the page is held once at a time: the bytes go to the file and are read back into the same
+    // buffer, the bytes are released once decoded, the decoded text once its line ends are set
     {
         QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tmpXXXXXX"));
         if (!file.open())
             throw ScanError(file.errorString());
-        if (file.write(body) != body.size() || !file.flush())
+        const qsizetype size = body.size();
+        if (file.write(body) != size || !file.flush())
             throw ScanError(file.errorString());
+        body = QByteArray();
         if (!file.seek(0))
             throw ScanError(file.errorString());
-        bytes = file.readAll();
-        if (bytes.size() != body.size())
+        body = file.read(size);
+        if (body.size() != size)
             throw ScanError(file.errorString());
     } // the file is removed here, on every path
 
-    QString text = TextCodec::decode(bytes);
+    QString text = TextCodec::decode(body);
+    body = QByteArray();
     const qsizetype nul = text.indexOf(QChar(u'\0'));
     if (nul >= 0)
         text.truncate(nul);
-    if (text.isEmpty())
-        return text;
-    const QStringList lines = TextTools::splitLines(text);
-    QString joined;
-    qsizetype size = 0;
-    for (const QString &line : lines)
-        size += line.size() + 2;
-    joined.reserve(size);
-    for (const QString &line : lines) {
-        joined += line;
-        joined += QStringLiteral("\r\n");
-    }
-    return joined;
+    return TextTools::withCrLfLines(text);
 }
 
 FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors)
@@ -70,12 +62,12 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
         return page;
     }
     page.requested = true;
-    const HttpResult result = HttpGet::get(url, options, context);
+    HttpResult result = HttpGet::get(url, options, context);
     page.failed = result.failed;
     page.failure = result.failureMessage;
     page.finalUrl = result.finalUrl;
     try {
-        page.text = pageTextFromBody(result.body);
+        page.text = pageTextFromBody(std::move(result.body));
     } catch (const ScanError &e) {
         page.escaped = true; // the row gets no status; the caller records the message
         page.escapedMessage = e.message();

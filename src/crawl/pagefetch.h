@@ -34,6 +34,6 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
 
 // The body through a temporary file "tmp…" (always removed), decoded, cut at the first NUL and
 // re-joined by CR LF.
-QString pageTextFromBody(const QByteArray &body);
+QString pageTextFromBody(QByteArray body);
 
 } // namespace PageFetch

@@ -33,9 +33,14 @@ void Prefetcher::request(qint64 row, const QString &url)
 FetchedPage Prefetcher::take(qint64 row)
 {
     std::unique_lock<std::mutex> guard(m_lock);
+    m_waitingFor = row;
+    m_changed.notify_all(); // a worker held back by the budget may start this row now
     m_changed.wait(guard, [&] { return m_done.count(row) > 0; });
+    m_waitingFor = -1;
     FetchedPage page = std::move(m_done[row]);
     m_done.erase(row);
+    m_heldBytes -= page.text.size() * qint64(sizeof(QChar));
+    m_changed.notify_all();
     return page;
 }
 
@@ -47,7 +52,10 @@ void Prefetcher::work()
         std::pair<qint64, QString> job;
         {
             std::unique_lock<std::mutex> guard(m_lock);
-            m_changed.wait(guard, [&] { return m_stopping || !m_queue.empty(); });
+            m_changed.wait(guard, [&] {
+                return m_stopping
+                       || (!m_queue.empty() && (m_heldBytes < kHeldBudget || m_queue.front().first == m_waitingFor));
+            });
             if (m_stopping)
                 break;
             job = std::move(m_queue.front());
@@ -58,6 +66,7 @@ void Prefetcher::work()
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_stopping)
                 break;
+            m_heldBytes += page.text.size() * qint64(sizeof(QChar));
             m_done.emplace(job.first, std::move(page));
         }
         m_changed.notify_all();

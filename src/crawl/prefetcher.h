@@ -16,6 +16,8 @@
 // alive for its next request (cookies never carry over: every request has its own). Results are
 // only handed out; recording them, in row order, is the walk's job. Destroying it cancels the
 // requests still running and discards every result not taken.
+// The page texts fetched ahead and not yet taken have a budget that does not grow with the number of
+// threads: above it, no new request starts except the one the walk is waiting for.
 class Prefetcher
 {
 public:
@@ -34,6 +36,11 @@ private:
     std::condition_variable m_changed;
     std::deque<std::pair<qint64, QString>> m_queue;
     std::map<qint64, FetchedPage> m_done;
+    qint64 m_heldBytes = 0;  // the texts in m_done
+    qint64 m_waitingFor = -1; // the row take() waits for
+public:
+    static constexpr qint64 kHeldBudget = qint64(8) * 1024 * 1024;
+private:
     std::atomic<bool> m_cancel{false};
     bool m_stopping = false;
     std::vector<std::thread> m_threads;
