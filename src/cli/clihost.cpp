@@ -30,6 +30,14 @@ void CliHost::showLoading(const QString &url)
     drawProgress();
 }
 
+void CliHost::rowStopped()
+{
+    if (!m_rowOpen)
+        return;
+    m_rowOpen = false; // never printed and not counted as checked
+    --m_walked;
+}
+
 void CliHost::endOfRun()
 {
     finishOpenRow();

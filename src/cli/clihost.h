@@ -17,6 +17,7 @@ public:
     void addRowStatus(qint64 row, const QString &status, int icon) override { m_rows.addStatus(row, status, icon); }
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
+    void rowStopped() override;
     void endOfRun() override;
 
     // Prints the row being walked, if any (also after a run that ended by an error).

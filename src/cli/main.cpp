@@ -11,10 +11,14 @@
 
 namespace {
 std::atomic<bool> g_running{true};
+volatile std::sig_atomic_t g_signal = 0;
 
-void requestStop(int)
+void requestStop(int signal)
 {
-    g_running.store(false); // like the STOP button: the current row finishes
+    // like the STOP button: the current row finishes, for a second at most; a second signal does the
+    // same, so the output files are always written
+    g_signal = signal;
+    g_running.store(false);
 }
 } // namespace
 
@@ -24,7 +28,6 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     struct sigaction action = {};
     action.sa_handler = requestStop;
-    action.sa_flags = SA_RESETHAND; // a second signal ends the program at once
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
@@ -34,5 +37,7 @@ int main(int argc, char *argv[])
     QTextStream out(stdout);
     QTextStream err(stderr);
     CliStreams streams{out, err, &in, isatty(STDERR_FILENO) == 1};
-    return CliRun::run(app.arguments().mid(1), streams, g_running);
+    const int status = CliRun::run(app.arguments().mid(1), streams, g_running);
+    // an interrupted scan never passes for a complete one: the shell's 128 + signal number
+    return g_signal != 0 ? 128 + int(g_signal) : status;
 }

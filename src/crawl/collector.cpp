@@ -89,7 +89,7 @@ void TCollector::CollectNow()
     // not leave the others idle
     const int parallel = qBound(1, m_settings.parallel, 64);
     constexpr int kAheadFactor = 4;
-    std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options) : nullptr;
+    std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options, &m_running) : nullptr;
     qint64 requested = 0;
     QSet<QString> requestedDocuments; // documents already handed to the prefetcher
 
@@ -129,7 +129,11 @@ void TCollector::CollectNow()
                 }
                 page = ahead->take(i);
             } else {
-                page = PageFetch::fetchPage(sourcelink, m_settings.options);
+                page = PageFetch::fetchPage(sourcelink, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running});
+            }
+            if (page.stopped) {
+                m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
+                break;
             }
             outcome = {page.status, page.icon, page.failed, page.failure, !page.escaped};
             recordFetched(page, sourcelink, i);

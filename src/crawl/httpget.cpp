@@ -19,6 +19,8 @@ struct Transfer
     QByteArray statusLine;
     bool keepBody = false;
     bool capped = false;
+    bool skippedBody = false; // the answer is final and outside 200-299: its body is not downloaded
+    QByteArray location;      // the Location header of the last answer, as sent
     bool connected = false;
     QByteArray body;
     QElapsedTimer clock;
@@ -31,7 +33,20 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     const size_t length = size * count;
     t->lastActivity = t->clock.elapsed();
     QByteArray line(data, qsizetype(length));
+    if (line == "\r\n" || line == "\n") {
+        // the end of an answer's headers: an answer other than 1xx and 2xx ends here, so an error
+        // page (or a redirect's page) is never read, however large or endless
+        const int code = HttpGet::responseCodeOf(QString::fromLatin1(t->statusLine));
+        if (!(code >= 100 && code <= 299)) {
+            t->skippedBody = true;
+            return 0; // stops the transfer; that connection is not reused
+        }
+        return length;
+    }
+    if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0)
+        t->location = line.mid(9).trimmed();
     if (line.startsWith("HTTP/")) {
+        t->location.clear();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         t->statusLine = line;
@@ -112,9 +127,12 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
 // Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT with `readTimedOut`
 // set when no data came for longer than the response time-out.
 CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
-                 const std::atomic<bool> *cancel)
+                 const HttpGet::Context &context, bool &stopped)
 {
+    const std::atomic<bool> *cancel = context.cancel;
+    qint64 stopSeenAt = -1;
     t.connected = false;
+    t.skippedBody = false;
     curl_multi_add_handle(multi, h);
     CURLcode result = CURLE_OK;
     bool done = false;
@@ -133,9 +151,20 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
             break;
         if (cancel && cancel->load()) {
             result = CURLE_ABORTED_BY_CALLBACK;
+            stopped = true;
             break;
         }
-        int wait = cancel ? 50 : 1000;
+        if (context.running && !context.running->load()) {
+            // a stop request lets the transfer finish for a moment, then cancels it
+            if (stopSeenAt < 0)
+                stopSeenAt = t.clock.elapsed();
+            if (t.clock.elapsed() - stopSeenAt >= HttpGet::kStopGraceMs) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                stopped = true;
+                break;
+            }
+        }
+        int wait = (cancel || context.running) ? 50 : 1000;
         if (t.connected && responseTimeout > 0) {
             const qint64 idle = t.clock.elapsed() - t.lastActivity;
             if (idle >= responseTimeout) {
@@ -169,6 +198,26 @@ QByteArray wireUrl(const QString &url)
             out += c;
         }
     }
+    return out;
+}
+
+// Where a redirect answer points: its Location resolved against the URL that was asked, as the
+// transfer library resolves it when it follows redirects itself; empty without a usable Location.
+QByteArray redirectTarget(const QByteArray &current, const QByteArray &location)
+{
+    if (location.isEmpty())
+        return QByteArray();
+    CURLU *url = curl_url();
+    QByteArray out;
+    if (curl_url_set(url, CURLUPART_URL, current.constData(), CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_URL, location.constData(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) == CURLUE_OK) {
+        char *text = nullptr;
+        if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) {
+            out = text;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(url);
     return out;
 }
 
@@ -223,7 +272,14 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         curl_easy_setopt(h, CURLOPT_URL, target.constData());
         errorBuffer[0] = 0;
         bool readTimedOut = false;
-        const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut, context.cancel);
+        bool stopped = false;
+        const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut, context, stopped);
+        if (stopped) {
+            result = HttpResult();
+            result.stopped = true;
+            t.keepBody = false;
+            break;
+        }
         // after a redirect whose next request failed, this is still the redirect's status line
         result.statusLine = QString::fromLatin1(t.statusLine);
         char *effective = nullptr;
@@ -232,7 +288,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         result.responseCode = responseCodeOf(result.statusLine);
         const int code = result.responseCode;
 
-        if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && t.capped)) {
+        if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && (t.capped || t.skippedBody))) {
             result.failed = true;
             if (readTimedOut)
                 result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.ResponseTimeout);
@@ -243,11 +299,10 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
             break;
         }
         if (code >= 300 && code <= 399 && code != 304) {
-            char *location = nullptr;
-            curl_easy_getinfo(h, CURLINFO_REDIRECT_URL, &location);
-            if (location) {
+            const QByteArray next = redirectTarget(target, t.location);
+            if (!next.isEmpty()) {
                 if (++redirects < HttpGet::kRedirectMax) {
-                    target = QByteArray(location);
+                    target = next;
                     continue;
                 }
                 // the last redirect answer allowed is the final response; a chain this long (a loop,

@@ -15,6 +15,7 @@ struct HttpResult
     bool failed = false;      // a transport failure or a status failure
     QString failureMessage;   // the status line for a status failure, the client's text otherwise
     QString finalUrl;         // the URL of the last request made (after the redirects followed)
+    bool stopped = false;     // cancelled by a stop request: the row shows nothing and records nothing
 };
 
 namespace HttpGet {
@@ -23,13 +24,16 @@ constexpr qint64 kBodyCap = qint64(64) * 1024 * 1024;
 constexpr int kRedirectMax = 9; // the 9th redirect answer is final: at most 8 are followed
 
 // What a caller may share between requests: a multi handle whose connection cache keeps connections
-// alive for the next request (none: every call opens fresh connections), and a flag that cancels the
-// transfer as soon as it is set.
+// alive for the next request (none: every call opens fresh connections), a flag that cancels the
+// transfer as soon as it is set, and the scan's run flag: once it is false (Stop, Exit, a signal) the
+// transfer may go on for kStopGraceMs more, and is then cancelled.
 struct Context
 {
     void *connections = nullptr; // a CURLM* owned by the caller
     const std::atomic<bool> *cancel = nullptr;
+    const std::atomic<bool> *running = nullptr;
 };
+constexpr qint64 kStopGraceMs = 1000;
 
 HttpResult get(const QString &url, const ScanOptions &options, const Context &context = {});
 

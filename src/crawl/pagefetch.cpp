@@ -63,6 +63,10 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
     }
     page.requested = true;
     HttpResult result = HttpGet::get(url, options, context);
+    if (result.stopped) {
+        page.stopped = true;
+        return page;
+    }
     page.failed = result.failed;
     page.failure = result.failureMessage;
     page.finalUrl = result.finalUrl;

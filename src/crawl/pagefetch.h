@@ -19,6 +19,7 @@ struct FetchedPage
     QString failure;     // the failure message of a failed request
     QString finalUrl;    // where the page was answered from, after its redirects (the links' base)
     bool failed = false;
+    bool stopped = false;    // cancelled by a stop request: nothing is shown or recorded for the row
     bool escaped = false;    // the body could not be passed through its temporary file
     QString escapedMessage;
 };

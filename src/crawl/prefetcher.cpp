@@ -2,7 +2,8 @@
 
 #include "crawl/httpget.h"
 
-Prefetcher::Prefetcher(int workers, const ScanOptions &options) : m_options(options)
+Prefetcher::Prefetcher(int workers, const ScanOptions &options, const std::atomic<bool> *running)
+    : m_options(options), m_running(running)
 {
     for (int i = 0; i < workers; ++i)
         m_threads.emplace_back([this] { work(); });
@@ -47,7 +48,7 @@ FetchedPage Prefetcher::take(qint64 row)
 void Prefetcher::work()
 {
     void *connections = HttpGet::newConnectionCache();
-    const HttpGet::Context context{connections, &m_cancel};
+    const HttpGet::Context context{connections, &m_cancel, m_running};
     for (;;) {
         std::pair<qint64, QString> job;
         {
@@ -61,7 +62,18 @@ void Prefetcher::work()
             job = std::move(m_queue.front());
             m_queue.pop_front();
         }
-        FetchedPage page = PageFetch::fetchPage(job.second, m_options, context);
+        FetchedPage page;
+        try {
+            if (m_running && !m_running->load())
+                page.stopped = true; // no new request after a stop request
+            else
+                page = PageFetch::fetchPage(job.second, m_options, context);
+        } catch (const std::exception &e) {
+            // nothing escapes this thread: the failure becomes the row's error entry
+            page = FetchedPage();
+            page.escaped = true;
+            page.escapedMessage = QString::fromLocal8Bit(e.what());
+        }
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_stopping)

@@ -21,7 +21,8 @@
 class Prefetcher
 {
 public:
-    Prefetcher(int workers, const ScanOptions &options);
+    // `running`: the scan's run flag; a transfer still running a moment after it clears is cancelled
+    Prefetcher(int workers, const ScanOptions &options, const std::atomic<bool> *running = nullptr);
     ~Prefetcher();
 
     void request(qint64 row, const QString &url);
@@ -32,6 +33,7 @@ private:
     void work();
 
     ScanOptions m_options;
+    const std::atomic<bool> *m_running;
     std::mutex m_lock;
     std::condition_variable m_changed;
     std::deque<std::pair<qint64, QString>> m_queue;

@@ -2,7 +2,7 @@
 
 void ResultRows::append(const QStringList &captions)
 {
-    m_rows.reserve(m_rows.size() + size_t(captions.size()));
+    // no exact reserve here: it would defeat the vector's growth and make appends quadratic
     for (const QString &caption : captions)
         m_rows.push_back(ResultRow{caption, RowIcons::kHtml, {}, RowIcons::kNone});
 }

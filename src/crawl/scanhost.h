@@ -21,6 +21,9 @@ public:
     virtual void showRowCount(qint64 count) = 0;
     // Status panel 1: "Loading: " + url.
     virtual void showLoading(const QString &url) = 0;
+    // The row whose "Loading: " was shown last was stopped on the wire: it shows nothing, as the rows
+    // not reached.
+    virtual void rowStopped() {}
     // The run ended normally: restore the idle state, empty panel 1, beep.
     virtual void endOfRun() = 0;
 };

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <sys/types.h>
 #include <QTextStream>
 
 namespace {
@@ -50,7 +52,8 @@ private slots:
     void xlsOutput();
     void startRulesAndInput();
     void stoppedScanStillWritesOutput();
-    void realBinaryStopsOnSigterm();
+    void realBinaryStopsOnSignal_data();
+    void realBinaryStopsOnSignal();
 
 private:
     TestServer m_server;
@@ -173,22 +176,40 @@ void TestCli::stoppedScanStillWritesOutput()
     QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + url.toUtf8() + "\r\n");
 }
 
-void TestCli::realBinaryStopsOnSigterm()
+void TestCli::realBinaryStopsOnSignal_data()
 {
-    const QString txt = m_dir.filePath(QStringLiteral("sigterm.txt"));
-    const QString stall = m_server.url(QStringLiteral("/stall-head?s=5"));
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("status");
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
+    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+}
+
+void TestCli::realBinaryStopsOnSignal()
+{
+    // the first row stalls for 30 s with no time-out of our own: the signal reaches the transfer, which
+    // is cancelled a second later; that row shows nothing, the files are written, the exit status says
+    // the scan was interrupted
+    QFETCH(int, signal);
+    QFETCH(int, status);
+    const QString txt = m_dir.filePath(QStringLiteral("signal%1.txt").arg(signal));
+    const QString errorsFile = m_dir.filePath(QStringLiteral("signal%1-errors.txt").arg(signal));
+    const QString stall = m_server.url(QStringLiteral("/stall-head?s=30"));
     const QString next = m_server.url(QStringLiteral("/site/e.html"));
     QProcess cli;
-    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--response-timeout"), QStringLiteral("2500"),
-                                            QStringLiteral("--output"), txt, stall, next});
+    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--response-timeout"), QStringLiteral("0"),
+                                            QStringLiteral("--parallel"), QStringLiteral("1"),
+                                            QStringLiteral("--output"), txt, QStringLiteral("--errors"), errorsFile,
+                                            stall, next});
     QVERIFY(cli.waitForStarted(5000));
     QTest::qWait(1000); // the first row is being fetched
-    cli.terminate();
-    QVERIFY(cli.waitForFinished(10000));
+    ::kill(pid_t(cli.processId()), signal);
+    QVERIFY2(cli.waitForFinished(10000), "the stop request did not reach the stalled transfer");
     QCOMPARE(cli.exitStatus(), QProcess::NormalExit);
-    QCOMPARE(cli.exitCode(), 1); // the first row timed out, and the walk stopped after it
-    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), u'\t' + stall + u'\n');
+    QCOMPARE(cli.exitCode(), status);
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardOutput()), QString());
     QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + stall.toUtf8() + "\r\n" + next.toUtf8() + "\r\n");
+    QVERIFY(QFile::exists(errorsFile)); // written, and empty: the stopped row recorded nothing
+    QCOMPARE(readAll(errorsFile), QByteArray());
 }
 
 QTEST_GUILESS_MAIN(TestCli)

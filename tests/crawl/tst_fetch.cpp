@@ -77,6 +77,8 @@ void TestFetch::outcomes_data()
     row("garbage instead of HTTP", "/garbage", "", -1, QStringLiteral("."), none);
     row("truncated chunked body", "/truncated-chunked", "HTTP/1.1 200 OK", 54, QStringLiteral("."), QStringLiteral("hello\r\n"));
     row("spaces go percent-encoded", "/echo-path/a b?q=c d#frag", "HTTP/1.1 200 OK", 54, none, QStringLiteral("/echo-path/a%20b?q=c%20d\r\n"));
+    row("endless 404 body is not read", "/trickle?s=30&code=404%20Not%20Found", "HTTP/1.1 404 Not Found", 55,
+        QStringLiteral("^HTTP/1\\.1 404 Not Found$"), none);
     row("huge header", "/huge-header", "HTTP/1.1 200 OK", 54, QStringLiteral("."), none);
 }
 

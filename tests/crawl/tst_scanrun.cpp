@@ -3,6 +3,7 @@
 #include "support/recordinghost.h"
 #include "support/testserver.h"
 
+#include <QElapsedTimer>
 #include <QTest>
 
 class TestScanRun : public QObject
@@ -20,6 +21,8 @@ private slots:
     void oneDownloadPerDocument_data();
     void oneDownloadPerDocument();
     void linksResolveAgainstTheFinalUrlAndBase();
+    void stopReachesATricklingTransfer_data();
+    void stopReachesATricklingTransfer();
     void parallelWalkGivesTheSameResults();
     void parallelStopShowsNothingAhead();
 
@@ -224,6 +227,36 @@ void TestScanRun::linksResolveAgainstTheFinalUrlAndBase()
                                                     m_server.url(QStringLiteral("/library/intro.html")), page("dot/"),
                                                     page("dot/a.html")}));
     QCOMPARE(run.statuses(), QStringList(5, QStringLiteral("200")));
+}
+
+void TestScanRun::stopReachesATricklingTransfer_data()
+{
+    QTest::addColumn<int>("parallel");
+    QTest::addColumn<int>("responseTimeout");
+    QTest::newRow("one at a time, no time-out") << 1 << 0;
+    QTest::newRow("eight at a time, time-out never reached") << 8 << 5000;
+}
+
+void TestScanRun::stopReachesATricklingTransfer()
+{
+    // a body that trickles for 30 s never times out; Stop lets it run for a second, then cancels it,
+    // and the row shows nothing and records nothing, like the rows not reached
+    QFETCH(int, parallel);
+    QFETCH(int, responseTimeout);
+    RunSettings s = settings(m_server.url(QStringLiteral("/trickle?s=30")) + u'\n' + page("e.html"), true, true);
+    s.parallel = parallel;
+    s.options.ResponseTimeout = responseTimeout;
+    Run run;
+    run.host.onLoading = [&](const QString &) { run.running = false; };
+    QElapsedTimer clock;
+    clock.start();
+    run.collect(s);
+    QVERIFY2(clock.elapsed() < 10000, "the stop request did not reach the transfer");
+    QCOMPARE(run.host.rows.count(), 2);
+    QVERIFY(run.host.rows.at(0).status.isEmpty());
+    QVERIFY(run.host.rows.at(1).status.isEmpty());
+    QCOMPARE(run.errors.text(), QString());
+    QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
 }
 
 namespace {
