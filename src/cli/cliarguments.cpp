@@ -33,7 +33,8 @@ QString usageText()
         "  --errors FILE              write the error text\n"
         "  --help, --version\n"
         "\n"
-        "Exit status: 0 no errors, 1 at least one error recorded, 2 usage error or scan ended by an error.\n");
+        "Exit status: 0 no errors, 1 at least one error recorded, 2 usage error or scan ended by an error,\n"
+        "130 or 143 interrupted by SIGINT or SIGTERM (the output files are still written).\n");
 }
 
 namespace {

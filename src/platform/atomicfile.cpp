@@ -18,7 +18,16 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
         *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());
         return false;
     }
-    if (file.write(bytes) != bytes.size() || !file.commit()) {
+    // a short write is retried once more for the rest, so a full disk reports the system's reason
+    // ("No space left on device") instead of an unknown error
+    qint64 written = 0;
+    while (written < bytes.size()) {
+        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
+        if (n <= 0)
+            break;
+        written += n;
+    }
+    if (written != bytes.size() || !file.commit()) {
         *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), file.errorString());
         file.cancelWriting();
         return false;
