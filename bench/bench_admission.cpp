@@ -25,16 +25,15 @@ public:
 
 int main()
 {
-    QString page;
+    QByteArray page; // page text is UTF-8, as the fetch hands it over
     page.reserve(5 * 1024 * 1024);
     int n = 0;
     while (page.size() < 5 * 1024 * 1024 - 200) {
         page += QStringLiteral("<p>Text of the page around link %1, padded.</p>"
-                               "<a class=\"x\" href=\"/section/page-%1.html\">link</a>\n").arg(n);
+                               "<a class=\"x\" href=\"/section/page-%1.html\">link</a>\n").arg(n).toUtf8();
         ++n;
     }
-    std::printf("page: %.1f MB (UTF-16 chars: %lld), links: %d\n", page.size() / 1048576.0,
-                static_cast<long long>(page.size()), n);
+    std::printf("page: %.1f MB, links: %d\n", page.size() / 1048576.0, n);
 
     QElapsedTimer t;
     t.start();

@@ -19,15 +19,15 @@ trap 'exec 3>&-; kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
 for _ in $(seq 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
 url="http://127.0.0.1:$(head -n1 "$tmp/port")/index.html"
 
-/usr/bin/time -f "%e %M" -o "$tmp/time" "$build/src/cli/orvanta-cli" --recursive --scope host \
+/usr/bin/time -f "%U %S %e %M" -o "$tmp/time" "$build/src/cli/orvanta-cli" --recursive --scope host \
   --parallel "$parallel" --errors "$tmp/errors.txt" "$url" > "$tmp/out" 2>/dev/null || true
-read -r seconds kb < <(tail -n1 "$tmp/time")
+read -r user system seconds kb < <(tail -n1 "$tmp/time")
 documents=$(cut -f2 "$tmp/out" | sed 's/#.*//' | sort -u | wc -l)
 broken=$(grep -v '^HTTP/1.1 200' "$tmp/out" | cut -f2 | sed 's/#.*//' | sort -u)
 requests=$(wc -l < "$tmp/requests.log")
 most=$(sort "$tmp/requests.log" | uniq -c | sort -rn | awk 'NR == 1 {print $1}')
 echo "orvanta-cli --parallel $parallel: rows $(wc -l < "$tmp/out"), documents $documents, requests $requests" \
-  "(most for one path: $most), wall ${seconds}s, peak RSS $((kb / 1024)) MiB"
+  "(most for one path: $most), wall ${seconds}s (CPU ${user}s user, ${system}s system), peak RSS $((kb / 1024)) MiB"
 echo "  not 200: ${broken:-none}"
 
 : > "$tmp/requests.log"

@@ -140,7 +140,7 @@ QString TAppForm::CheckURL(const QString &url, qint64 row)
     m_model->addStatus(row, page.status, -1); // a re-checked row has no status icon
     if (page.requested)
         QCoreApplication::processEvents(); // repaint between rows
-    return page.text;
+    return QString::fromUtf8(page.text);
 }
 
 void TAppForm::CheckURL1Click()

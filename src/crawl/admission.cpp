@@ -5,12 +5,10 @@
 
 void TCollector::setMemoSatir(const QString &url)
 {
-    if (url == m_memoSatir && m_memoSiteKnown)
+    if (url == m_memoSatir)
         return;
     m_memoSatir = url;
-    // the scope values of the reference are the same for every candidate of this page
-    m_memoSite = SiteScope::siteOf(url);
-    m_memoSiteKnown = true;
+    m_memoSiteKnown = false; // worked out at the first scope test, then kept for the page's links
 }
 
 bool TCollector::hasIgnoredExtension(const QString &link) const
@@ -31,13 +29,17 @@ bool TCollector::matchesIgnoreMask(const QString &link) const
     return false;
 }
 
-bool TCollector::inScope(const QString &link) const
+bool TCollector::inScope(const QString &link)
 {
     if (m_settings.scope != ScopeChoice::DomainNameOnly && m_settings.scope != ScopeChoice::SubdomainNameOnly)
         return true;
     // e-mail and telephone links belong to no site: only "All Domain Names" admits them
     if (LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
         return false;
+    if (!m_memoSiteKnown) {
+        m_memoSite = SiteScope::siteOf(m_memoSatir);
+        m_memoSiteKnown = true;
+    }
     const SiteScope::Site site = SiteScope::siteOf(link);
     if (m_settings.scope == ScopeChoice::DomainNameOnly)
         return site.domain == m_memoSite.domain;
@@ -75,6 +77,10 @@ void TCollector::AddURL(const QString &found, const QString &source)
 
 void TCollector::appendRow(const QString &caption)
 {
-    m_rows.append(caption);
-    m_captions.insert(caption);
+    m_rows.push_back(caption);
+    m_captions.addLast();
+    // a page of very many links is handed over in parts, so no second list of all of them is built
+    constexpr qsizetype kHandOverPart = 4096;
+    if (qsizetype(m_rows.size()) - m_handedOver >= kHandOverPart)
+        flushRows();
 }

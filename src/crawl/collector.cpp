@@ -33,10 +33,10 @@ TCollector::~TCollector() = default;
 
 void TCollector::flushRows()
 {
-    if (m_handedOver == m_rows.size())
+    if (m_handedOver == qsizetype(m_rows.size()))
         return;
-    m_host.appendRows(m_rows.mid(m_handedOver));
-    m_handedOver = m_rows.size();
+    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()));
+    m_handedOver = qsizetype(m_rows.size());
 }
 
 namespace {
@@ -51,12 +51,12 @@ struct DocumentOutcome
 };
 } // namespace
 
-QString TCollector::GetURL(const QString &url, qint64 satirno)
+QByteArray TCollector::GetURL(const QString &url, qint64 satirno)
 {
     return recordFetched(PageFetch::fetchPage(url, m_settings.options), url, satirno);
 }
 
-QString TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 satirno)
+QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 satirno)
 {
     if (page.failed)
         m_errors.append(url, page.failure);
@@ -68,9 +68,10 @@ QString TCollector::recordFetched(const FetchedPage &page, const QString &url, q
 
 void TCollector::CollectNow()
 {
-    m_rows = m_host.captions();
-    m_captions = QSet<QString>(m_rows.cbegin(), m_rows.cend());
-    m_handedOver = m_rows.size();
+    const QStringList existing = m_host.captions();
+    m_rows.assign(existing.cbegin(), existing.cend());
+    m_captions.rebuild();
+    m_handedOver = existing.size();
 
     qint64 startCount = 0;
     for (const QString &line : TextTools::splitLines(m_settings.startText)) {
@@ -98,29 +99,34 @@ void TCollector::CollectNow()
     QHash<QString, DocumentOutcome> outcomes;
 
     // the row count is read anew before every row, so rows appended meanwhile are walked too
-    for (qint64 i = 0; i < m_rows.size(); ++i) {
-        m_host.showRowCount(m_rows.size());
+    for (qint64 i = 0; i < rowCount(); ++i) {
+        m_host.showRowCount(rowCount());
         if (!m_running.load())
             break;
-        const QString sourcelink = m_rows.at(i);
+        const QString sourcelink = m_rows[size_t(i)];
         setMemoSatir(sourcelink);
-        const QString document = LinkResolution::documentKey(sourcelink);
-        if (const auto known = outcomes.constFind(document); known != outcomes.cend()) {
+        // e-mail and telephone rows are never requested: they are labelled here, without the
+        // prefetcher and without a document record
+        const bool contact = PageFetch::isContactLink(sourcelink);
+        const QString document = contact ? QString() : LinkResolution::documentKey(sourcelink);
+        if (const auto known = contact ? outcomes.cend() : outcomes.constFind(document); known != outcomes.cend()) {
             m_host.showLoading(sourcelink);
             if (known->failed)
                 m_errors.append(sourcelink, known->failure);
             if (known->hasStatus)
                 m_host.addRowStatus(i, known->status, known->icon);
-            m_host.showRowCount(m_rows.size());
+            m_host.showRowCount(rowCount());
             continue;
         }
         FetchedPage page;
         DocumentOutcome outcome;
         try {
             m_host.showLoading(sourcelink);
-            if (ahead) {
-                for (; requested < m_rows.size() && requested < i + kAheadFactor * parallel; ++requested) {
-                    const QString url = m_rows.at(requested);
+            if (ahead && !contact) {
+                for (; requested < rowCount() && requested < i + kAheadFactor * parallel; ++requested) {
+                    const QString url = m_rows[size_t(requested)];
+                    if (PageFetch::isContactLink(url))
+                        continue;
                     const QString key = LinkResolution::documentKey(url);
                     if (requestedDocuments.contains(key))
                         continue;
@@ -146,12 +152,13 @@ void TCollector::CollectNow()
             outcome = {QString(), -1, true, QString::fromLocal8Bit(e.what()), false};
             m_errors.append(sourcelink, outcome.failure);
         }
-        outcomes.insert(document, outcome);
+        if (!contact)
+            outcomes.insert(document, outcome);
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
         if (follow)
             ExtractLinks(page.text, page.finalUrl.isEmpty() ? sourcelink : page.finalUrl);
         flushRows();
-        m_host.showRowCount(m_rows.size());
+        m_host.showRowCount(rowCount());
     }
     ahead.reset(); // requests still ahead after a stop are cancelled and show nothing
     m_host.endOfRun();

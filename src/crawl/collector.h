@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/captionindex.h"
 #include "crawl/scanoptions.h"
 #include "crawl/sitescope.h"
 #include "crawl/urlmask.h"
@@ -10,6 +11,7 @@
 #include <QThread>
 #include <QUrl>
 #include <atomic>
+#include <deque>
 #include <vector>
 
 class ScanHost;
@@ -37,12 +39,12 @@ public:
     void AddURL(const QString &link, const QString &source);
     // Offers every link found in the page text to AddURL, in the order found, resolved against the
     // page's base: the URL the page was answered from, or its <base href> resolved against that.
-    void ExtractLinks(const QString &pageText, const QString &pageUrl);
+    void ExtractLinks(const QByteArray &pageText, const QString &pageUrl);
     // Fetches one row's URL, writes the row's status and returns the page text.
-    QString GetURL(const QString &url, qint64 satirno);
+    QByteArray GetURL(const QString &url, qint64 satirno);
     // Records a fetched row: its failure, then its status; returns its page text. Throws ScanError
     // when the row's body could not be handled (the row then gets no status).
-    QString recordFetched(const FetchedPage &page, const QString &url, qint64 satirno);
+    QByteArray recordFetched(const FetchedPage &page, const QString &url, qint64 satirno);
 
     // The scope reference of the next admissions.
     void setMemoSatir(const QString &url);
@@ -50,8 +52,8 @@ public:
 
     // Hands rows admitted since the last hand-off to the host.
     void flushRows();
-    qint64 rowCount() const { return m_rows.size(); }
-    const QStringList &rows() const { return m_rows; }
+    qint64 rowCount() const { return qint64(m_rows.size()); }
+    QStringList rows() const { return QStringList(m_rows.cbegin(), m_rows.cend()); }
 
     // Set when the body ended by an escaped error; read by the termination handler.
     bool failed() const { return m_failed; }
@@ -64,7 +66,7 @@ private:
     const QUrl &baseFor(const QString &source);
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
-    bool inScope(const QString &link) const;
+    bool inScope(const QString &link);
     void appendRow(const QString &caption);
 
     RunSettings m_settings;
@@ -81,8 +83,8 @@ private:
     QUrl m_base;
     bool m_baseParsed = false;
 
-    QStringList m_rows;        // the captions, in list order (the worker is the only appender)
-    QSet<QString> m_captions;  // the same captions, for the duplicate test
+    std::deque<QString> m_rows; // the captions, in list order (the worker is the only appender)
+    CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
     qsizetype m_handedOver = 0;
 
     bool m_failed = false;

@@ -1,5 +1,7 @@
 #include "crawl/httpget.h"
 
+#include "crawl/bodybudget.h"
+
 #include <QElapsedTimer>
 #include <QStringList>
 #include <curl/curl.h>
@@ -25,6 +27,17 @@ struct Transfer
     QByteArray body;
     QElapsedTimer clock;
     qint64 lastActivity = 0;
+    // the budget of the requests running ahead, and what this request holds of it
+    const HttpGet::Context *context = nullptr;
+    qint64 reserved = 0;
+    bool stoppedForBudget = false;
+
+    void releaseReserved()
+    {
+        if (reserved > 0 && context && context->budget)
+            context->budget->release(reserved);
+        reserved = 0;
+    }
 };
 
 size_t onHeader(char *data, size_t size, size_t count, void *user)
@@ -45,8 +58,16 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     }
     if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0)
         t->location = line.mid(9).trimmed();
+    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody) {
+        // room for the whole body at once (capped), so it is never copied while it grows
+        bool ok = false;
+        const qint64 announced = line.mid(15).trimmed().toLongLong(&ok);
+        if (ok && announced > 0)
+            t->body.reserve(qsizetype(qMin(announced, HttpGet::kBodyCap)));
+    }
     if (line.startsWith("HTTP/")) {
         t->location.clear();
+        t->releaseReserved();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
         t->statusLine = line;
@@ -64,6 +85,15 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
     t->lastActivity = t->clock.elapsed();
     if (!t->keepBody)
         return length;
+    const HttpGet::Context *context = t->context;
+    if (context && context->budget) {
+        if (!context->budget->reserve(context->row, qint64(length), context->cancel, context->running)) {
+            t->stoppedForBudget = true;
+            return 0; // stopped while waiting for room: the transfer ends as a stopped one
+        }
+        t->reserved += qint64(length);
+        t->lastActivity = t->clock.elapsed(); // the wait for room is not the server's silence
+    }
     const qint64 room = HttpGet::kBodyCap - t->body.size();
     if (qint64(length) > room) {
         t->body.append(data, qsizetype(room));
@@ -256,6 +286,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
     ensureCurlInitialised();
     HttpResult result;
     Transfer t;
+    t.context = &context;
     t.clock.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
@@ -274,7 +305,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         bool readTimedOut = false;
         bool stopped = false;
         const CURLcode rc = perform(multi, h, t, options.ResponseTimeout, readTimedOut, context, stopped);
-        if (stopped) {
+        if (stopped || t.stoppedForBudget) {
             result = HttpResult();
             result.stopped = true;
             t.keepBody = false;
@@ -319,8 +350,12 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         }
         break;
     }
-    if (t.keepBody)
+    if (t.keepBody && !result.stopped) {
         result.body = std::move(t.body);
+        result.budgeted = t.reserved; // handed on: the caller releases it
+        t.reserved = 0;
+    }
+    t.releaseReserved();
 
     curl_easy_cleanup(h);
     if (!context.connections)

@@ -6,6 +6,8 @@
 #include <QString>
 #include <atomic>
 
+class BodyBudget;
+
 // One GET of a URL over HTTP/1.1 or HTTPS, with the redirect, time-out and TLS rules of the scan.
 struct HttpResult
 {
@@ -16,6 +18,7 @@ struct HttpResult
     QString failureMessage;   // the status line for a status failure, the client's text otherwise
     QString finalUrl;         // the URL of the last request made (after the redirects followed)
     bool stopped = false;     // cancelled by a stop request: the row shows nothing and records nothing
+    qint64 budgeted = 0;      // bytes of the body counted in the context's budget, for the caller to release
 };
 
 namespace HttpGet {
@@ -32,6 +35,8 @@ struct Context
     void *connections = nullptr; // a CURLM* owned by the caller
     const std::atomic<bool> *cancel = nullptr;
     const std::atomic<bool> *running = nullptr;
+    BodyBudget *budget = nullptr; // the bytes the requests ahead may hold; null: no limit but the cap
+    qint64 row = -1;              // the row this request is for, as the budget knows it
 };
 constexpr qint64 kStopGraceMs = 1000;
 

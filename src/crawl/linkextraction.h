@@ -9,8 +9,9 @@ namespace LinkExtraction {
 
 using Offer = std::function<void(const QString &link, const QString &source)>;
 // Calls `offer` once per value found, in the order found; e-mail and phone hyperlinks go without a source.
-void extract(const QString &pageText, const QString &sourceUrl, const Offer &offer);
+// The page text is UTF-8; the markers and delimiters are ASCII, so they are found in its bytes.
+void extract(const QByteArray &pageText, const QString &sourceUrl, const Offer &offer);
 // The value of the page's first <base href>, as written; a null text when the page has none.
-QString baseHref(const QString &pageText);
+QString baseHref(const QByteArray &pageText);
 
 } // namespace LinkExtraction

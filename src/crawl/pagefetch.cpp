@@ -1,43 +1,16 @@
 #include "crawl/pagefetch.h"
 
+#include "crawl/bodybudget.h"
 #include "crawl/httpget.h"
+#include "crawl/pagetext.h"
 #include "crawl/pendingerrors.h"
 #include "crawl/rowicons.h"
 #include "crawl/scanerror.h"
 #include "crawl/texttools.h"
 #include "platform/textcodec.h"
 
-#include <QDir>
-#include <QTemporaryFile>
 
 namespace PageFetch {
-
-QString pageTextFromBody(QByteArray body)
-{
-    // the page is held once at a time: the bytes go to the file and are read back into the same
-    // buffer, the bytes are released once decoded, the decoded text once its line ends are set
-    {
-        QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tmpXXXXXX"));
-        if (!file.open())
-            throw ScanError(file.errorString());
-        const qsizetype size = body.size();
-        if (file.write(body) != size || !file.flush())
-            throw ScanError(file.errorString());
-        body = QByteArray();
-        if (!file.seek(0))
-            throw ScanError(file.errorString());
-        body = file.read(size);
-        if (body.size() != size)
-            throw ScanError(file.errorString());
-    } // the file is removed here, on every path
-
-    QString text = TextCodec::decode(body);
-    body = QByteArray();
-    const qsizetype nul = text.indexOf(QChar(u'\0'));
-    if (nul >= 0)
-        text.truncate(nul);
-    return TextTools::withCrLfLines(text);
-}
 
 FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors)
 {
@@ -47,6 +20,12 @@ FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors 
     if (page.escaped)
         throw ScanError(page.escapedMessage);
     return page;
+}
+
+bool isContactLink(const QString &url)
+{
+    const QString lower = TextTools::lowerAscii(url.left(7));
+    return lower.startsWith(QLatin1String("mailto:")) || lower.startsWith(QLatin1String("tel:"));
 }
 
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context)
@@ -70,13 +49,29 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
     page.failed = result.failed;
     page.failure = result.failureMessage;
     page.finalUrl = result.finalUrl;
+    // Ahead of the walk, the text to be made needs room in the budget too (as much as the body; a
+    // little more for a page that is not UTF-8); once made, the text stays counted until the walk
+    // takes it.
+    BodyBudget *budget = context.budget;
+    const qint64 textRoom = qint64(result.body.size());
+    if (budget && !budget->reserve(context.row, textRoom, context.cancel, context.running)) {
+        budget->release(result.budgeted);
+        page = FetchedPage();
+        page.stopped = true;
+        return page;
+    }
     try {
-        page.text = pageTextFromBody(std::move(result.body));
+        page.text = PageText::fromBody(std::move(result.body));
     } catch (const ScanError &e) {
         page.escaped = true; // the row gets no status; the caller records the message
         page.escapedMessage = e.message();
-        return page;
     }
+    if (budget) {
+        budget->add(page.textBytes());
+        budget->release(result.budgeted + textRoom);
+    }
+    if (page.escaped)
+        return page;
     page.status = result.statusLine;
     page.icon = RowIcons::forResponseCode(result.responseCode);
     return page;

@@ -15,16 +15,21 @@ struct FetchedPage
     QString status;      // "EMAIL", "PHONE" or the status line (empty when no response came)
     int icon = -1;       // the status icon; -1 for none
     bool requested = false;
-    QString text;        // the page text: lines joined by CR LF, one after the last
+    QByteArray text;     // the page text in UTF-8: lines joined by CR LF, one after the last
     QString failure;     // the failure message of a failed request
     QString finalUrl;    // where the page was answered from, after its redirects (the links' base)
     bool failed = false;
     bool stopped = false;    // cancelled by a stop request: nothing is shown or recorded for the row
     bool escaped = false;    // the body could not be passed through its temporary file
     QString escapedMessage;
+
+    qint64 textBytes() const { return text.size(); }
 };
 
 namespace PageFetch {
+
+// An e-mail or telephone link (the scheme in any case, at the very start): labelled, never requested.
+bool isContactLink(const QString &url);
 
 // Requests the URL (unless it is an e-mail or phone link) and records a failed request in `errors`.
 // Throws ScanError when the body cannot be passed through its temporary file.
@@ -32,9 +37,5 @@ FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors 
 // The same without recording and without throwing: the failure and an escaped error are left in the
 // result for the caller to record in its own order.
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context = {});
-
-// The body through a temporary file "tmp…" (always removed), decoded, cut at the first NUL and
-// re-joined by CR LF.
-QString pageTextFromBody(QByteArray body);
 
 } // namespace PageFetch

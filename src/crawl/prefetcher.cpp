@@ -35,12 +35,13 @@ FetchedPage Prefetcher::take(qint64 row)
 {
     std::unique_lock<std::mutex> guard(m_lock);
     m_waitingFor = row;
-    m_changed.notify_all(); // a worker held back by the budget may start this row now
+    m_budget.setWaitingRow(row); // this row's body may grow whatever the others hold
+    m_changed.notify_all();      // a worker held back by the budget may start this row now
     m_changed.wait(guard, [&] { return m_done.count(row) > 0; });
     m_waitingFor = -1;
     FetchedPage page = std::move(m_done[row]);
     m_done.erase(row);
-    m_heldBytes -= page.text.size() * qint64(sizeof(QChar));
+    m_budget.release(page.textBytes());
     m_changed.notify_all();
     return page;
 }
@@ -48,14 +49,14 @@ FetchedPage Prefetcher::take(qint64 row)
 void Prefetcher::work()
 {
     void *connections = HttpGet::newConnectionCache();
-    const HttpGet::Context context{connections, &m_cancel, m_running};
+    HttpGet::Context context{connections, &m_cancel, m_running, &m_budget};
     for (;;) {
         std::pair<qint64, QString> job;
         {
             std::unique_lock<std::mutex> guard(m_lock);
             m_changed.wait(guard, [&] {
                 return m_stopping
-                       || (!m_queue.empty() && (m_heldBytes < kHeldBudget || m_queue.front().first == m_waitingFor));
+                       || (!m_queue.empty() && (m_budget.hasRoom() || m_queue.front().first == m_waitingFor));
             });
             if (m_stopping)
                 break;
@@ -64,6 +65,7 @@ void Prefetcher::work()
         }
         FetchedPage page;
         try {
+            context.row = job.first;
             if (m_running && !m_running->load())
                 page.stopped = true; // no new request after a stop request
             else
@@ -78,7 +80,6 @@ void Prefetcher::work()
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_stopping)
                 break;
-            m_heldBytes += page.text.size() * qint64(sizeof(QChar));
             m_done.emplace(job.first, std::move(page));
         }
         m_changed.notify_all();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/bodybudget.h"
 #include "crawl/pagefetch.h"
 #include "crawl/scanoptions.h"
 
@@ -16,8 +17,9 @@
 // alive for its next request (cookies never carry over: every request has its own). Results are
 // only handed out; recording them, in row order, is the walk's job. Destroying it cancels the
 // requests still running and discards every result not taken.
-// The page texts fetched ahead and not yet taken have a budget that does not grow with the number of
-// threads: above it, no new request starts except the one the walk is waiting for.
+// The bodies being received and the page texts not yet taken share a budget that does not grow with
+// the number of threads: above it, no new request starts and no body grows, except for the row the
+// walk is waiting for.
 class Prefetcher
 {
 public:
@@ -38,10 +40,11 @@ private:
     std::condition_variable m_changed;
     std::deque<std::pair<qint64, QString>> m_queue;
     std::map<qint64, FetchedPage> m_done;
-    qint64 m_heldBytes = 0;  // the texts in m_done
     qint64 m_waitingFor = -1; // the row take() waits for
+    BodyBudget m_budget{kBudget};
 public:
-    static constexpr qint64 kHeldBudget = qint64(8) * 1024 * 1024;
+    // what the bodies and texts ahead of the walk may hold at once, however many requests run
+    static constexpr qint64 kBudget = qint64(16) * 1024 * 1024;
 private:
     std::atomic<bool> m_cancel{false};
     bool m_stopping = false;

@@ -4,18 +4,34 @@
 
 #include <QString>
 #include <QStringList>
-#include <vector>
+#include <deque>
+#include <memory>
 
 // One row of the results list: the URL, the "html" item icon, the status entries (the Status column
-// shows the first) and the status icon.
+// shows the first) and the status icon. The first entry is kept on its own: a row almost always has
+// one entry, and a list for it would cost an allocation per row.
 struct ResultRow
 {
-    QString caption;
-    int itemIcon = RowIcons::kHtml;
-    QStringList status;
-    int statusIcon = RowIcons::kNone;
+    ResultRow() = default;
+    ResultRow(const ResultRow &other);
+    ResultRow &operator=(const ResultRow &other);
+    ResultRow(ResultRow &&) noexcept = default;
+    ResultRow &operator=(ResultRow &&) noexcept = default;
 
-    QString firstStatus() const { return status.isEmpty() ? QString() : status.first(); }
+    QString caption;
+    qint16 itemIcon = RowIcons::kHtml;
+    qint16 statusIcon = RowIcons::kNone;
+
+    QString firstStatus() const { return m_firstStatus; }
+    bool hasStatus() const { return m_statusCount > 0; }
+    QStringList status() const;
+    void addStatus(const QString &entry);
+    void clearStatus();
+
+private:
+    QString m_firstStatus;
+    std::unique_ptr<QStringList> m_moreStatus; // the rare second and later entries
+    qint32 m_statusCount = 0;
 };
 
 // The rows of the results list, in list order. Rows are only appended, and only Start empties it.
@@ -35,5 +51,6 @@ public:
     QStringList captions() const;
 
 private:
-    std::vector<ResultRow> m_rows;
+    // a deque: a million rows grow without ever being copied to a larger block
+    std::deque<ResultRow> m_rows;
 };

@@ -85,4 +85,18 @@ qsizetype indexOfAsciiLower(QStringView text, QStringView needle, qsizetype from
     return -1;
 }
 
+qsizetype indexOfAsciiLower(QByteArrayView text, QByteArrayView needle, qsizetype from)
+{
+    const char first = needle.front();
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
+        qsizetype k = 1;
+        while (k < needle.size() && lowerAscii(char16_t(uchar(text[at + k]))) == char16_t(uchar(needle[k])))
+            ++k;
+        if (k == needle.size())
+            return at;
+    }
+    return -1;
+}
+
 } // namespace TextTools

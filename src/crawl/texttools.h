@@ -21,5 +21,6 @@ QString withCrLfLines(const QString &text);
 // The first position at or after `from` where `needle` (lower case ASCII, not starting with a letter)
 // stands in the text, letters A to Z of the text compared as lower case; -1 when there is none.
 qsizetype indexOfAsciiLower(QStringView text, QStringView needle, qsizetype from);
+qsizetype indexOfAsciiLower(QByteArrayView text, QByteArrayView needle, qsizetype from);
 
 } // namespace TextTools

@@ -28,7 +28,7 @@ QStringList csvLines(const ResultRows &rows, QChar separator, QChar quote)
     QStringList lines;
     lines.reserve(rows.count());
     for (qint64 i = 0; i < rows.count(); ++i)
-        lines.append(csvLine(rows.at(i).caption, rows.at(i).status, separator, quote));
+        lines.append(csvLine(rows.at(i).caption, rows.at(i).status(), separator, quote));
     return lines;
 }
 

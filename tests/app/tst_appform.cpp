@@ -330,9 +330,9 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     form.ListBox1->selectionModel()->select(form.results().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.ListBox1->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.CheckURL1Click();
-    QCOMPARE(form.results().rows().at(0).status, QStringList{QStringLiteral("HTTP/1.1 200 OK")});
+    QCOMPARE(form.results().rows().at(0).status(), QStringList{QStringLiteral("HTTP/1.1 200 OK")});
     QCOMPARE(form.results().rows().at(0).statusIcon, -1);
-    QCOMPARE(form.results().rows().at(4).status, QStringList{QStringLiteral("EMAIL")});
+    QCOMPARE(form.results().rows().at(4).status(), QStringList{QStringLiteral("EMAIL")});
     QCOMPARE(f.desktop.beeps, 2);
     QCOMPARE(form.StatusPanel1->text(), QString());
 }
@@ -351,7 +351,7 @@ void TestAppForm::stopRequest()
     QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
     QVERIFY(form.Button1->isEnabled());
     QCOMPARE(captions(form).size(), 2);
-    QVERIFY(form.results().rows().at(1).status.isEmpty()); // no row after the stop was fetched
+    QVERIFY(form.results().rows().at(1).status().isEmpty()); // no row after the stop was fetched
 }
 
 void TestAppForm::invalidMaskShowsErrorAndReturnsToIdle()
@@ -382,8 +382,8 @@ void TestAppForm::exitDuringAScanWaitsForTheWorker()
     waitForScan(form);
     QVERIFY(!form.isScanning());
     QVERIFY(!form.isVisible());
-    QCOMPARE(form.results().rows().at(0).status.size(), 1); // the row being fetched finished
-    QVERIFY(form.results().rows().at(1).status.isEmpty()); // the stop came before the second row
+    QCOMPARE(form.results().rows().at(0).status().size(), 1); // the row being fetched finished
+    QVERIFY(form.results().rows().at(1).status().isEmpty()); // the stop came before the second row
 }
 
 void TestAppForm::commandsOnRows()

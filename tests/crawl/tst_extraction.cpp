@@ -21,7 +21,7 @@ const QString kSource = QStringLiteral("https://s.test/p");
 Offers offersOf(const QString &page)
 {
     Offers offers;
-    LinkExtraction::extract(page, kSource, [&](const QString &link, const QString &source) {
+    LinkExtraction::extract(page.toUtf8(), kSource, [&](const QString &link, const QString &source) {
         offers.append(link + u'|' + source);
     });
     return offers;
@@ -108,7 +108,7 @@ void TestExtraction::baseHref()
 {
     QFETCH(QString, page);
     QFETCH(QString, href);
-    const QString got = LinkExtraction::baseHref(page);
+    const QString got = LinkExtraction::baseHref(page.toUtf8());
     QCOMPARE(got.isNull() ? QStringLiteral("(none)") : got, href);
 }
 

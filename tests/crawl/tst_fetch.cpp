@@ -1,4 +1,5 @@
 #include "crawl/pagefetch.h"
+#include "crawl/pagetext.h"
 #include "crawl/pendingerrors.h"
 #include "support/testserver.h"
 
@@ -18,6 +19,8 @@ private slots:
     void bodyCap();
     void tls_data();
     void tls();
+    void textAcrossDecodingPieces_data();
+    void textAcrossDecodingPieces();
 
 private:
     ScanOptions options(qint64 responseTimeout = 2000) const;
@@ -95,7 +98,7 @@ void TestFetch::outcomes()
     const FetchedPage page = PageFetch::fetch(url, options(500), errors);
     QCOMPARE(page.status, status);
     QCOMPARE(page.icon, icon);
-    QCOMPARE(page.text, text);
+    QCOMPARE(QString::fromUtf8(page.text), text);
     const QString entry = errors.text();
     if (error.isEmpty()) {
         QCOMPARE(entry, QString());
@@ -131,7 +134,7 @@ void TestFetch::contactLinksAreNotRequested()
     QCOMPARE(page.status, status);
     QCOMPARE(page.icon, -1);
     QCOMPARE(page.requested, requested);
-    QCOMPARE(page.text, QString());
+    QCOMPARE(page.text, QByteArray());
     QCOMPARE(errors.text().isEmpty(), !requested);
 }
 
@@ -139,13 +142,13 @@ void TestFetch::agentHeader()
 {
     PendingErrors errors;
     FetchedPage page = PageFetch::fetch(m_server.url(QStringLiteral("/headers")), options(), errors);
-    QVERIFY2(page.text.contains(QStringLiteral("user-agent: Orvanta-Test/1\r\n")), qPrintable(page.text));
-    QVERIFY(!page.text.contains(QStringLiteral("accept-encoding")));
+    QVERIFY2(page.text.contains("user-agent: Orvanta-Test/1\r\n"), page.text.constData());
+    QVERIFY(!page.text.contains("accept-encoding"));
 
     ScanOptions noAgent = options();
     noAgent.Agent.clear();
     page = PageFetch::fetch(m_server.url(QStringLiteral("/headers")), noAgent, errors);
-    QVERIFY2(!page.text.contains(QStringLiteral("user-agent")), qPrintable(page.text));
+    QVERIFY2(!page.text.contains("user-agent"), page.text.constData());
     QCOMPARE(errors.text(), QString());
 }
 
@@ -200,6 +203,27 @@ void TestFetch::tls()
         QCOMPARE(page.icon, -1);
         QVERIFY(errors.text().startsWith(u'[' + url + QStringLiteral("] ")));
     }
+}
+
+void TestFetch::textAcrossDecodingPieces_data()
+{
+    // the file is decoded a mebibyte at a time: what stands across a piece boundary must come out whole
+    QTest::addColumn<QByteArray>("tail");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("CR LF across the boundary") << QByteArray("\r\nb") << QStringLiteral("\r\nb\r\n");
+    QTest::newRow("UTF-8 sequence across the boundary") << QByteArray("\xC3\xA9x") << QStringLiteral("\u00e9x\r\n");
+    QTest::newRow("invalid byte after the first piece: windows-1252") << QByteArray("ab\xE9") << QStringLiteral("ab\u00e9\r\n");
+    QTest::newRow("NUL after the first piece") << QByteArray("c\0d\ne", 5) << QStringLiteral("c\r\n");
+}
+
+void TestFetch::textAcrossDecodingPieces()
+{
+    QFETCH(QByteArray, tail);
+    QFETCH(QString, expected);
+    const qsizetype lead = 1024 * 1024 - 1;
+    const QString text = QString::fromUtf8(PageText::fromBody(QByteArray(lead, 'a') + tail));
+    QCOMPARE(text.left(lead), QString(lead, u'a'));
+    QCOMPARE(text.mid(lead), expected);
 }
 
 QTEST_GUILESS_MAIN(TestFetch)

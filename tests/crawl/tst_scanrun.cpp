@@ -151,7 +151,7 @@ void TestScanRun::stopDuringARowFinishesThatRow()
     QVERIFY(captions.contains(page("d.html"))); // row 2's links were still admitted
     QCOMPARE(run.statuses().mid(0, 3), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200")}));
     for (qint64 i = 3; i < run.host.rows.count(); ++i)
-        QVERIFY(run.host.rows.at(i).status.isEmpty());
+        QVERIFY(run.host.rows.at(i).status().isEmpty());
     const QStringList tail = run.host.steps.mid(run.host.steps.size() - 3);
     QCOMPARE(tail, (QStringList{QStringLiteral("count 7"), QStringLiteral("count 7"), QStringLiteral("end")}));
 }
@@ -253,8 +253,8 @@ void TestScanRun::stopReachesATricklingTransfer()
     run.collect(s);
     QVERIFY2(clock.elapsed() < 10000, "the stop request did not reach the transfer");
     QCOMPARE(run.host.rows.count(), 2);
-    QVERIFY(run.host.rows.at(0).status.isEmpty());
-    QVERIFY(run.host.rows.at(1).status.isEmpty());
+    QVERIFY(run.host.rows.at(0).status().isEmpty());
+    QVERIFY(run.host.rows.at(1).status().isEmpty());
     QCOMPARE(run.errors.text(), QString());
     QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
 }
@@ -264,7 +264,7 @@ QStringList fullRows(const ResultRows &rows)
 {
     QStringList out;
     for (qint64 i = 0; i < rows.count(); ++i)
-        out.append(rows.at(i).caption + u'|' + rows.at(i).status.join(u'/') + u'|' + QString::number(rows.at(i).statusIcon));
+        out.append(rows.at(i).caption + u'|' + rows.at(i).status().join(u'/') + u'|' + QString::number(rows.at(i).statusIcon));
     return out;
 }
 } // namespace
@@ -300,7 +300,7 @@ void TestScanRun::parallelStopShowsNothingAhead()
     run.collect(s);
     QVERIFY(run.host.rows.count() > 3);
     for (qint64 i = 0; i < run.host.rows.count(); ++i)
-        QCOMPARE(run.host.rows.at(i).status.isEmpty(), i >= 3);
+        QCOMPARE(run.host.rows.at(i).status().isEmpty(), i >= 3);
     QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
 }
 

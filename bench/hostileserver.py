@@ -1,0 +1,65 @@
+#!/usr/bin/env python3
+"""Large answers on 127.0.0.1, for the memory benchmarks.
+
+/big?mb=N&i=K   a page of N MiB (a link, then filler), with its Content-Length
+/hub?n=N&mb=M   a page that links N pages of M MiB
+/many?n=N       a page of N distinct e-mail links (rows that are never requested)
+Prints the port as one line, then serves until its standard input closes.
+"""
+import http.server
+import os
+import sys
+import threading
+from urllib.parse import urlsplit, parse_qs
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def do_GET(self):
+        url = urlsplit(self.path)
+        q = parse_qs(url.query)
+        if url.path == "/big":
+            size = int(q.get("mb", ["64"])[0]) << 20
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.send_header("Content-Length", str(size))
+            self.end_headers()
+            block = (b"<a href='/b'>" + b"x" * 4083) * 256  # 1 MiB
+            sent = 0
+            try:
+                while sent < size:
+                    piece = block[: min(len(block), size - sent)]
+                    self.wfile.write(piece)
+                    sent += len(piece)
+            except OSError:
+                pass
+            return
+        if url.path == "/hub":
+            n, mb = int(q.get("n", ["32"])[0]), int(q.get("mb", ["64"])[0])
+            body = "".join(f'<a href="/big?mb={mb}&amp;i={i}">{i}</a>\n' for i in range(n)).encode()
+        elif url.path == "/many":
+            n = int(q.get("n", ["1000000"])[0])
+            body = "".join(f'<a href="mailto:user{i}@example.com">{i}</a>\n' for i in range(n)).encode()
+        else:
+            body = b"small"
+        self.send_response(200)
+        self.send_header("Content-Type", "text/html")
+        self.send_header("Content-Length", str(len(body)))
+        self.end_headers()
+        self.wfile.write(body)
+
+    def log_message(self, *args):
+        pass
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    server.daemon_threads = True
+    print(server.server_address[1], flush=True)
+    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
