@@ -7,9 +7,9 @@ of every request. Folders are answered with their index.html, as a web server do
 import argparse
 import functools
 import http.server
-import os
-import sys
 import threading
+
+from benchserve import serve
 
 
 def main():
@@ -33,11 +33,7 @@ def main():
         def log_message(self, *args):
             pass
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=args.root))
-    server.daemon_threads = True
-    print(server.server_address[1], flush=True)
-    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
-    server.serve_forever()
+    serve(functools.partial(Handler, directory=args.root))
 
 
 if __name__ == "__main__":

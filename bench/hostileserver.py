@@ -7,10 +7,9 @@
 Prints the port as one line, then serves until its standard input closes.
 """
 import http.server
-import os
-import sys
-import threading
 from urllib.parse import urlsplit, parse_qs
+
+from benchserve import send_body, serve
 
 
 class Handler(http.server.BaseHTTPRequestHandler):
@@ -43,22 +42,14 @@ class Handler(http.server.BaseHTTPRequestHandler):
             body = "".join(f'<a href="mailto:user{i}@example.com">{i}</a>\n' for i in range(n)).encode()
         else:
             body = b"small"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
+        send_body(self, 200, body)
 
     def log_message(self, *args):
         pass
 
 
 def main():
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    print(server.server_address[1], flush=True)
-    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
-    server.serve_forever()
+    serve(Handler)
 
 
 if __name__ == "__main__":

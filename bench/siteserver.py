@@ -13,11 +13,11 @@ closes.
 """
 import argparse
 import http.server
-import os
 import random
-import sys
 import threading
 import time
+
+from benchserve import send_body, serve
 
 
 def link_form(rng, source, target, k):
@@ -105,23 +105,15 @@ def main():
                 self.end_headers()
                 return
             body = site.get(self.path.split("?")[0])
-            status = 200 if body is not None else 404
-            body = body if body is not None else b"<html>not found</html>"
-            self.send_response(status)
-            self.send_header("Content-Type", "text/html")
-            self.send_header("Content-Length", str(len(body)))
-            self.end_headers()
-            self.wfile.write(body)
+            if body is None:
+                send_body(self, 404, b"<html>not found</html>")
+            else:
+                send_body(self, 200, body)
 
         def log_message(self, *args):
             pass
 
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
-    server.daemon_threads = True
-    print(server.server_address[1], flush=True)
-    print(expected, expected_broken, flush=True)
-    threading.Thread(target=lambda: (sys.stdin.read(), os._exit(0)), daemon=True).start()
-    server.serve_forever()
+    serve(Handler, f"{expected} {expected_broken}")
 
 
 if __name__ == "__main__":
