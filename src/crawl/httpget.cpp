@@ -1,10 +1,12 @@
 #include "crawl/httpget.h"
 
 #include "crawl/bodybudget.h"
+#include "platform/socketactivity.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
 #include <curl/curl.h>
+#include <sys/select.h>
 #include <mutex>
 
 namespace {
@@ -27,6 +29,8 @@ struct Transfer
     QByteArray body;
     QElapsedTimer clock;
     qint64 lastActivity = 0;
+    qint64 socketBytes = -1;   // what the connection had received at the last look
+    bool headersDone = false;  // the blank line after the last answer's headers arrived
     // the budget of the requests running ahead, and what this request holds of it
     const HttpGet::Context *context = nullptr;
     qint64 reserved = 0;
@@ -47,6 +51,7 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     t->lastActivity = t->clock.elapsed();
     QByteArray line(data, qsizetype(length));
     if (line == "\r\n" || line == "\n") {
+        t->headersDone = true;
         // the end of an answer's headers: an answer other than 1xx and 2xx ends here, so an error
         // page (or a redirect's page) is never read, however large or endless
         const int code = HttpGet::responseCodeOf(QString::fromLatin1(t->statusLine));
@@ -66,6 +71,7 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
             t->body.reserve(qsizetype(qMin(announced, HttpGet::kBodyCap)));
     }
     if (line.startsWith("HTTP/")) {
+        t->headersDone = false;
         t->location.clear();
         t->releaseReserved();
         while (line.endsWith('\n') || line.endsWith('\r'))
@@ -154,6 +160,30 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
     curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
 }
 
+// What the sockets the transfer waits to read from have received so far (one request runs on the
+// multi handle at a time, so they are its own); -1 when that cannot be told.
+qint64 receivedOnReadSockets(CURLM *multi)
+{
+    fd_set reading;
+    fd_set writing;
+    fd_set failing;
+    FD_ZERO(&reading);
+    FD_ZERO(&writing);
+    FD_ZERO(&failing);
+    int highest = -1;
+    if (curl_multi_fdset(multi, &reading, &writing, &failing, &highest) != CURLM_OK || highest < 0)
+        return -1;
+    qint64 total = -1;
+    for (int fd = 0; fd <= highest; ++fd) {
+        if (!FD_ISSET(fd, &reading))
+            continue;
+        const qint64 received = SocketActivity::bytesReceived(fd);
+        if (received >= 0)
+            total = qMax<qint64>(total, 0) + received;
+    }
+    return total;
+}
+
 // Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT with `readTimedOut`
 // set when no data came for longer than the response time-out.
 CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
@@ -163,6 +193,8 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
     qint64 stopSeenAt = -1;
     t.connected = false;
     t.skippedBody = false;
+    t.headersDone = false;
+    t.socketBytes = -1;
     curl_multi_add_handle(multi, h);
     CURLcode result = CURLE_OK;
     bool done = false;
@@ -196,6 +228,14 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
         }
         int wait = (cancel || context.running) ? 50 : 1000;
         if (t.connected && responseTimeout > 0) {
+            // any byte the connection received restarts the wait, also inside a header line that is
+            // still arriving (the header callback sees whole lines only)
+            const qint64 received = receivedOnReadSockets(multi);
+            if (received >= 0 && received != t.socketBytes) {
+                t.socketBytes = received;
+                t.lastActivity = t.clock.elapsed();
+            }
+            wait = qMin(wait, 250); // looks at the connection at least four times a second
             const qint64 idle = t.clock.elapsed() - t.lastActivity;
             if (idle >= responseTimeout) {
                 readTimedOut = true;
@@ -323,6 +363,9 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
             result.failed = true;
             if (readTimedOut)
                 result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.ResponseTimeout);
+            else if (rc == CURLE_OUT_OF_MEMORY && !t.headersDone)
+                // the transfer library refuses a header line beyond its limit with an out-of-memory code
+                result.failureMessage = QStringLiteral("Response header too large: a header line is longer than 100 KiB");
             else if (errorBuffer[0])
                 result.failureMessage = QString::fromUtf8(errorBuffer);
             else

@@ -82,7 +82,8 @@ void TestFetch::outcomes_data()
     row("spaces go percent-encoded", "/echo-path/a b?q=c d#frag", "HTTP/1.1 200 OK", 54, none, QStringLiteral("/echo-path/a%20b?q=c%20d\r\n"));
     row("endless 404 body is not read", "/trickle?s=30&code=404%20Not%20Found", "HTTP/1.1 404 Not Found", 55,
         QStringLiteral("^HTTP/1\\.1 404 Not Found$"), none);
-    row("huge header", "/huge-header", "HTTP/1.1 200 OK", 54, QStringLiteral("."), none);
+    row("huge header", "/huge-header", "HTTP/1.1 200 OK", 54, QStringLiteral("^Response header too large"), none);
+    row("status line a byte at a time", "/trickle-status", "HTTP/1.1 200 OK", 54, none, QStringLiteral("arrived\r\n"));
 }
 
 void TestFetch::outcomes()
