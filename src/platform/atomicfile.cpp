@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <sys/stat.h>
 
 namespace AtomicFile {
 
@@ -13,6 +14,11 @@ QString shownPath(const QString &path)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
+    // the file that is replaced keeps its permission bits, all of them (a read-only file stays
+    // read-only, a set-group-ID bit stays)
+    const QByteArray nativePath = QFile::encodeName(path);
+    struct stat old = {};
+    const bool replacing = ::stat(nativePath.constData(), &old) == 0 && S_ISREG(old.st_mode);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());
@@ -32,6 +38,8 @@ bool write(const QString &path, const QByteArray &bytes, QString *error)
         file.cancelWriting();
         return false;
     }
+    if (replacing)
+        ::chmod(nativePath.constData(), old.st_mode & 07777);
     return true;
 }
 

@@ -1,8 +1,10 @@
+#include "platform/atomicfile.h"
 #include "platform/profilefile.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sys/stat.h>
 
 class TestProfileFile : public QObject
 {
@@ -12,6 +14,8 @@ private slots:
     void reading();
     void writingKeepsOtherKeys();
     void unwritableFileIsReported();
+    void replacingKeepsThePermissionBits_data();
+    void replacingKeepsThePermissionBits();
 };
 
 void TestProfileFile::reading_data()
@@ -69,6 +73,33 @@ void TestProfileFile::unwritableFileIsReported()
     ProfileFile p(QStringLiteral("/nonexistent-dir/settings.ini"));
     QVERIFY(!p.writeString(QStringLiteral("Settings"), QStringLiteral("A"), QStringLiteral("1"), &error));
     QVERIFY2(error.contains(QStringLiteral("/nonexistent-dir/settings.ini")), qPrintable(error));
+}
+
+void TestProfileFile::replacingKeepsThePermissionBits_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("private") << 0600;
+    QTest::newRow("read-only") << 0444;
+    QTest::newRow("set-group-ID") << 02750;
+}
+
+void TestProfileFile::replacingKeepsThePermissionBits()
+{
+    // every file the program writes goes through the atomic writer: the new file takes the old mode
+    QFETCH(int, mode);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("kept.ini"));
+    QString error;
+    QVERIFY2(AtomicFile::write(path, "old", &error), qPrintable(error));
+    const QByteArray native = QFile::encodeName(path);
+    QCOMPARE(::chmod(native.constData(), mode_t(mode)), 0);
+    QVERIFY2(AtomicFile::write(path, "new", &error), qPrintable(error));
+    struct stat now = {};
+    QCOMPARE(::stat(native.constData(), &now), 0);
+    QCOMPARE(int(now.st_mode & 07777), mode);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("new"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)
