@@ -358,7 +358,6 @@ void TAppForm::FormCreate()
     exportSeparator = ListSeparator::system();
     exportQuote = u'"';
 
-    m_check = std::make_shared<UpdateCheckState>();
     m_settings = std::make_unique<SettingsStore>(SettingsStore::locateFolder(
         m_services.programFolder, m_services.appDataFolder, AppCompanyName, AppProductName));
     connectSaveHandlers();

@@ -29,7 +29,8 @@ class TCollector;
 class WindowHost;
 class BlockingHost;
 class TNewVer;
-struct UpdateCheckState;
+class UpdateCheckJob;
+struct UpdateCheckResult;
 
 // The main window: it wires the controls to the engine, the settings store and the desktop.
 class TAppForm : public QMainWindow
@@ -70,7 +71,8 @@ public:
     void UpdateNotifications1Click(bool checked);
     void SendFeedback1Click();
     void About1Click();
-    const UpdateCheckState &updateCheck() const { return *m_check; }
+    // Set once the update check's result has been applied.
+    bool updateCheckApplied() const { return m_checkApplied; }
     TNewVer *updatePopup() const { return m_popup; }
 
     // The controls, by their component names.
@@ -132,7 +134,9 @@ private:
     bool m_loadFailed = false;
     bool m_closing = false;
     QString m_errorsShown;      // what the Errors tab was last set to
-    std::shared_ptr<UpdateCheckState> m_check;
+    UpdateCheckJob *m_checkJob = nullptr; // owned as a child; it goes with the window
+    bool m_checkApplied = false;
+    void applyUpdateCheck(const UpdateCheckResult &result);
     TNewVer *m_popup = nullptr;
     QString m_lastTxtName;      // SaveDialog1's last file
     QString m_lastDialog2Name;  // SaveDialog2's, shared by the CSV and XLS exports

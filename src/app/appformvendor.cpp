@@ -8,45 +8,39 @@
 #include "vendor/gui/newversion.h"
 #include "vendor/transport.h"
 #include "vendor/updatecheck.h"
+#include "vendor/updatecheckjob.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QPointer>
 #include <QTimer>
 
 void TAppForm::TimerCheckerTimer()
 {
-    if (!m_check->CheckStarted) {
-        m_check->CheckStarted = true;
-        CheckerEnvironment env;
-        env.appDisplayName = AppDisplayName;
-        env.appVersion = AppVersion;
-        env.registryPath = m_services.registryPath;
-        QPointer<TAppForm> self(this);
-        // the vendor's notice is shown on this thread while the checker waits for it to close
-        env.showNotice = [self](const QString &notice) {
-            if (!self)
-                return;
-            QMetaObject::invokeMethod(
-                self.data(), [self, notice] {
-                    if (self)
-                        self->m_services.warningBox(self.data(), notice, QStringLiteral("IMPORTANT"));
-                },
-                Qt::BlockingQueuedConnection);
-        };
-        auto *checker = new TChecker(m_check, env);
-        connect(checker, &QThread::finished, checker, &QObject::deleteLater);
-        checker->start();
-        return;
-    }
-    if (!m_check->CheckDone)
-        return;
+    // the first tick starts the check; its result comes back as a signal, so the timer stops here
     TimerChecker->stop();
+    if (m_checkJob)
+        return;
+    CheckerEnvironment env;
+    env.appDisplayName = AppDisplayName;
+    env.appVersion = AppVersion;
+    env.registryPath = m_services.registryPath;
+    m_checkJob = new UpdateCheckJob(env, this);
+    // the vendor's notice is shown on this thread while the check waits for it to close
+    connect(m_checkJob, &UpdateCheckJob::noticeArrived, this, [this](const QString &notice) {
+        m_services.warningBox(this, notice, QStringLiteral("IMPORTANT"));
+    });
+    connect(m_checkJob, &UpdateCheckJob::finished, this, &TAppForm::applyUpdateCheck);
+    m_checkJob->start();
+}
+
+void TAppForm::applyUpdateCheck(const UpdateCheckResult &result)
+{
+    m_checkApplied = true;
     UpdateNotifications1->setEnabled(true);
-    if (m_check->ShowUpdate == 0)
+    if (result.showUpdate == 0)
         UpdateNotifications1->setChecked(false);
-    if (m_check->UpdateAvailable && !m_popup) {
-        m_popup = new TNewVer(AppProductName, m_check->LatestVersion, m_check->DownloadURL,
+    if (result.updateAvailable && !m_popup) {
+        m_popup = new TNewVer(AppProductName, result.latestVersion, result.downloadUrl,
                               QStringLiteral("https://") + m_services.vendorHost + u'/', m_services.openUrl, this);
     }
 }

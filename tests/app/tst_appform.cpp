@@ -531,10 +531,9 @@ void TestAppForm::updateCheckPopupAndMenu()
     {
         TAppForm form(f.services());
         form.TimerChecker->stop();
-        form.TimerCheckerTimer(); // the first tick starts the check
-        QTRY_VERIFY_WITH_TIMEOUT(form.updateCheck().CheckDone, 20000);
         QVERIFY(!form.UpdateNotifications1->isEnabled());
-        form.TimerCheckerTimer();
+        form.TimerCheckerTimer(); // the first tick starts the check; its result arrives as a signal
+        QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckApplied(), 20000);
         QVERIFY(form.UpdateNotifications1->isEnabled() && form.UpdateNotifications1->isChecked());
         QVERIFY(form.updatePopup());
         QTRY_VERIFY(form.updatePopup()->isVisible());
@@ -544,8 +543,7 @@ void TestAppForm::updateCheckPopupAndMenu()
         TAppForm form(f.services());
         form.TimerChecker->stop();
         form.TimerCheckerTimer();
-        QTRY_VERIFY_WITH_TIMEOUT(form.updateCheck().CheckDone, 20000);
-        form.TimerCheckerTimer();
+        QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckApplied(), 20000);
         QVERIFY(form.UpdateNotifications1->isEnabled());
         QVERIFY(!form.UpdateNotifications1->isChecked());
         QVERIFY(!form.updatePopup());

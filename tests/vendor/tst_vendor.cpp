@@ -4,6 +4,7 @@
 #include "vendor/identity.h"
 #include "vendor/transport.h"
 #include "vendor/updatecheck.h"
+#include "vendor/updatecheckjob.h"
 
 #include <QApplication>
 #include <QFile>
@@ -14,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -37,10 +39,13 @@ private slots:
     void emails();
     void feedback();
     void popupLink();
+    void checkJobDeliversItsResult();
+    void checkJobGoneBeforeItsResult();
 
 private:
     void setAnswer(const QByteArray &answer, const QByteArray &status = "200 OK");
     QList<QJsonObject> requests();
+    CheckerEnvironment jobEnvironment(const QString &registry) const;
     std::shared_ptr<UpdateCheckState> runCheck(const QString &registry, const QDate &today = QDate(2026, 12, 13), QStringList *notices = nullptr);
 
     QTemporaryDir m_vendorDir;
@@ -330,6 +335,63 @@ void TestVendor::popupLink()
     popup.TimerCloseTimer();
     QVERIFY(!popup.TimerClose->isActive());
     QTRY_VERIFY(!popup.isVisible()); // closed by itself after its animation
+}
+
+CheckerEnvironment TestVendor::jobEnvironment(const QString &registry) const
+{
+    CheckerEnvironment env;
+    env.appDisplayName = QStringLiteral("MERIVAX - Orvanta");
+    env.appVersion = QStringLiteral("4.0");
+    env.registryPath = registry;
+    env.machineGuid = [] { return QStringLiteral("{GUID}"); };
+    return env;
+}
+
+void TestVendor::checkJobDeliversItsResult()
+{
+    setAnswer("<version>4.1</version>\n<url>https://dl.example/o41</url>\n\n\n\n<important>Read me</important>\n");
+    QTemporaryDir dir;
+    UpdateCheckJob job(jobEnvironment(dir.filePath(QStringLiteral("reg.ini"))));
+    QStringList notices;
+    connect(&job, &UpdateCheckJob::noticeArrived, this, [&](const QString &n) { notices.append(n); });
+    UpdateCheckResult result;
+    int results = 0;
+    connect(&job, &UpdateCheckJob::finished, this, [&](const UpdateCheckResult &r) {
+        result = r;
+        ++results;
+    });
+    job.start();
+    QTRY_COMPARE_WITH_TIMEOUT(results, 1, 20000);
+    QCOMPARE(notices, QStringList{QStringLiteral("Read me")}); // shown on this thread, before the result
+    QVERIFY(result.updateAvailable && !result.failed);
+    QCOMPARE(result.latestVersion, QStringLiteral("4.1"));
+    QCOMPARE(result.downloadUrl, QStringLiteral("https://dl.example/o41"));
+}
+
+void TestVendor::checkJobGoneBeforeItsResult()
+{
+    // the window closes while a slow vendor answers: its job goes at once (waiting for the check, never
+    // longer than the check's time-out), and nothing is delivered to it afterwards
+    setAnswer("<version>4.1</version>\n<url>https://dl.example/o41</url>\n\n\n\n<important>Late</important>\n");
+    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
+    QVERIFY(delay.open(QIODevice::WriteOnly));
+    delay.write("1.5");
+    delay.close();
+    QTemporaryDir dir;
+    int delivered = 0;
+    QObject receiver;
+    {
+        auto *window = new QObject;
+        auto *job = new UpdateCheckJob(jobEnvironment(dir.filePath(QStringLiteral("reg.ini"))), window);
+        connect(job, &UpdateCheckJob::finished, &receiver, [&] { ++delivered; });
+        connect(job, &UpdateCheckJob::noticeArrived, &receiver, [&] { ++delivered; });
+        job->start();
+        QTest::qWait(200); // the request is on its way
+        delete window;
+    }
+    QTest::qWait(300);
+    QCOMPARE(delivered, 0);
+    QVERIFY(delay.remove());
 }
 
 QTEST_MAIN(TestVendor)
