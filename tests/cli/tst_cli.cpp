@@ -180,20 +180,22 @@ void TestCli::realBinaryStopsOnSignal_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("status");
-    QTest::newRow("SIGTERM") << int(SIGTERM) << 143;
-    QTest::newRow("SIGINT") << int(SIGINT) << 130;
+    QTest::addColumn<QString>("path");
+    QTest::newRow("SIGTERM during a body that trickles") << int(SIGTERM) << 143 << QStringLiteral("/trickle?s=30");
+    QTest::newRow("SIGINT during stalled headers") << int(SIGINT) << 130 << QStringLiteral("/stall-head?s=30");
 }
 
 void TestCli::realBinaryStopsOnSignal()
 {
-    // the first row stalls for 30 s with no time-out of our own: the signal reaches the transfer, which
-    // is cancelled a second later; that row shows nothing, the files are written, the exit status says
-    // the scan was interrupted
+    // the first row stalls or trickles for 30 s with no time-out of our own: the signal reaches the
+    // transfer, which is cancelled a second later; that row shows nothing, the files are written, the
+    // exit status says the scan was interrupted
     QFETCH(int, signal);
     QFETCH(int, status);
+    QFETCH(QString, path);
     const QString txt = m_dir.filePath(QStringLiteral("signal%1.txt").arg(signal));
     const QString errorsFile = m_dir.filePath(QStringLiteral("signal%1-errors.txt").arg(signal));
-    const QString stall = m_server.url(QStringLiteral("/stall-head?s=30"));
+    const QString stall = m_server.url(path);
     const QString next = m_server.url(QStringLiteral("/site/e.html"));
     QProcess cli;
     cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--response-timeout"), QStringLiteral("0"),

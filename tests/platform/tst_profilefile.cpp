@@ -4,6 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
 #include <sys/stat.h>
 
 class TestProfileFile : public QObject
@@ -16,6 +19,7 @@ private slots:
     void unwritableFileIsReported();
     void replacingKeepsThePermissionBits_data();
     void replacingKeepsThePermissionBits();
+    void aFailedWriteSaysTheSystemsReason();
 };
 
 void TestProfileFile::reading_data()
@@ -100,6 +104,31 @@ void TestProfileFile::replacingKeepsThePermissionBits()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), QByteArray("new"));
+}
+
+void TestProfileFile::aFailedWriteSaysTheSystemsReason()
+{
+    // a file size limit stands in for a full disk: the write stops part-way, and the message gives the
+    // system's reason, not "Unknown error"; the old file stays whole
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("big.txt"));
+    QString error;
+    QVERIFY2(AtomicFile::write(path, "old", &error), qPrintable(error));
+    rlimit old = {};
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = old;
+    small.rlim_cur = 64 * 1024;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = AtomicFile::write(path, QByteArray(1024 * 1024, 'x'), &error);
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, previousHandler);
+    QVERIFY(!written);
+    QVERIFY2(error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))), qPrintable(error));
+    QVERIFY(!error.contains(QStringLiteral("Unknown error")));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), QByteArray("old"));
 }
 
 QTEST_GUILESS_MAIN(TestProfileFile)
