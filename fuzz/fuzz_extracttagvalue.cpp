@@ -1,6 +1,6 @@
 // ExtractTagValue: any answer line (field 1) and tag (field 2); the value is part of the line.
 #include "fuzzinput.h"
-#include "vendor/transport.h"
+#include "services/transport.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {

@@ -12,7 +12,7 @@
 #include "crawl/blockinghost.h"
 #include "crawl/collector.h"
 #include "platform/listseparator.h"
-#include "vendor/updatecheck.h"
+#include "services/updatecheck.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "app/appservices.h"
 
 #include "app/apptexts.h"
-#include "vendor/transport.h"
+#include "services/transport.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,8 +2,8 @@
 #include "app/resultsmodel.h"
 #include "app/settingsstore.h"
 #include "app/versioninfo.h"
-#include "vendor/gui/newversion.h"
-#include "vendor/updatecheck.h"
+#include "services/gui/newversion.h"
+#include "services/updatecheck.h"
 #include "support/testserver.h"
 
 #include <QAbstractItemModelTester>

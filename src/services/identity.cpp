@@ -1,4 +1,4 @@
-#include "vendor/identity.h"
+#include "services/identity.h"
 
 #include <QFile>
 #include <QLocale>

@@ -1,10 +1,10 @@
 #include "support/testserver.h"
-#include "vendor/gui/feedbackform.h"
-#include "vendor/gui/newversion.h"
-#include "vendor/identity.h"
-#include "vendor/transport.h"
-#include "vendor/updatecheck.h"
-#include "vendor/updatecheckjob.h"
+#include "services/gui/feedbackform.h"
+#include "services/gui/newversion.h"
+#include "services/identity.h"
+#include "services/transport.h"
+#include "services/updatecheck.h"
+#include "services/updatecheckjob.h"
 
 #include <QApplication>
 #include <QFile>
@@ -22,7 +22,7 @@
 
 using namespace VendorTransport;
 
-class TestVendor : public QObject
+class TestServices : public QObject
 {
     Q_OBJECT
 private slots:
@@ -52,7 +52,7 @@ private:
     TestServer *m_server = nullptr;
 };
 
-void TestVendor::initTestCase()
+void TestServices::initTestCase()
 {
     m_server = new TestServer(m_vendorDir.path());
     QVERIFY(m_server->isRunning());
@@ -60,7 +60,7 @@ void TestVendor::initTestCase()
     qputenv("SSL_CERT_FILE", TestServer::caFile().toUtf8());
 }
 
-void TestVendor::setAnswer(const QByteArray &answer, const QByteArray &status)
+void TestServices::setAnswer(const QByteArray &answer, const QByteArray &status)
 {
     QFile a(m_vendorDir.filePath(QStringLiteral("answer")));
     QVERIFY(a.open(QIODevice::WriteOnly));
@@ -70,7 +70,7 @@ void TestVendor::setAnswer(const QByteArray &answer, const QByteArray &status)
     s.write(status);
 }
 
-QList<QJsonObject> TestVendor::requests()
+QList<QJsonObject> TestServices::requests()
 {
     QList<QJsonObject> out;
     QFile log(m_vendorDir.filePath(QStringLiteral("requests.log")));
@@ -83,7 +83,7 @@ QList<QJsonObject> TestVendor::requests()
     return out;
 }
 
-std::shared_ptr<UpdateCheckState> TestVendor::runCheck(const QString &registry, const QDate &today, QStringList *notices)
+std::shared_ptr<UpdateCheckState> TestServices::runCheck(const QString &registry, const QDate &today, QStringList *notices)
 {
     auto state = std::make_shared<UpdateCheckState>();
     CheckerEnvironment env;
@@ -102,7 +102,7 @@ std::shared_ptr<UpdateCheckState> TestVendor::runCheck(const QString &registry, 
     return state;
 }
 
-void TestVendor::extractTagValue_data()
+void TestServices::extractTagValue_data()
 {
     QTest::addColumn<QString>("line");
     QTest::addColumn<QString>("tag");
@@ -117,7 +117,7 @@ void TestVendor::extractTagValue_data()
     QTest::newRow("overlapping tags") << QStringLiteral("<a></a>") << QStringLiteral("a") << QString();
 }
 
-void TestVendor::extractTagValue()
+void TestServices::extractTagValue()
 {
     QFETCH(QString, line);
     QFETCH(QString, tag);
@@ -125,13 +125,13 @@ void TestVendor::extractTagValue()
     QCOMPARE(ExtractTagValue(line, tag), value);
 }
 
-void TestVendor::formEncoding()
+void TestServices::formEncoding()
 {
     QCOMPARE(encodeForm({QStringLiteral("cmd=check"), QStringLiteral("feedback=a=b&c d\r\u00e9"), QStringLiteral("email=")}),
              QByteArray("cmd=check&feedback=a%3Db%26c%20d%0D%C3%A9&email="));
 }
 
-void TestVendor::identity()
+void TestServices::identity()
 {
     QTemporaryDir dir;
     const QString idFile = dir.filePath(QStringLiteral("machine-id"));
@@ -149,7 +149,7 @@ void TestVendor::identity()
              qPrintable(Identity::OSDescription()));
 }
 
-void TestVendor::updateCheck_data()
+void TestServices::updateCheck_data()
 {
     QTest::addColumn<QByteArray>("answer");
     QTest::addColumn<QByteArray>("status");
@@ -168,7 +168,7 @@ void TestVendor::updateCheck_data()
     QTest::newRow("megabytes of answer") << QByteArray(3 * 1024 * 1024, 'x') << ok << false << false << QString();
 }
 
-void TestVendor::updateCheck()
+void TestServices::updateCheck()
 {
     QFETCH(QByteArray, answer);
     QFETCH(QByteArray, status);
@@ -201,7 +201,7 @@ void TestVendor::updateCheck()
                  .match(body).hasMatch(), qPrintable(body));
 }
 
-void TestVendor::dayCountingAndSixthStart()
+void TestServices::dayCountingAndSixthStart()
 {
     QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.ini"));
@@ -225,7 +225,7 @@ void TestVendor::dayCountingAndSixthStart()
     QCOMPARE(openCheckerRegistry(registry)->value(QStringLiteral("LastUpdateCheckCount")).toString(), QStringLiteral("1"));
 }
 
-void TestVendor::notificationsOffAndNewVersion()
+void TestServices::notificationsOffAndNewVersion()
 {
     QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.ini"));
@@ -246,7 +246,7 @@ void TestVendor::notificationsOffAndNewVersion()
     QCOMPARE(openCheckerRegistry(registry)->value(QStringLiteral("InstalledVersion")).toString(), QStringLiteral("4.0"));
 }
 
-void TestVendor::emails_data()
+void TestServices::emails_data()
 {
     QTest::addColumn<QString>("email");
     QTest::addColumn<bool>("valid");
@@ -260,14 +260,14 @@ void TestVendor::emails_data()
     QTest::newRow("empty") << QString() << false;
 }
 
-void TestVendor::emails()
+void TestServices::emails()
 {
     QFETCH(QString, email);
     QFETCH(bool, valid);
     QCOMPARE(TFeedbackForm::IsValidEmail(email), valid);
 }
 
-void TestVendor::feedback()
+void TestServices::feedback()
 {
     QStringList boxes;
     int beeps = 0;
@@ -312,7 +312,7 @@ void TestVendor::feedback()
     QTRY_VERIFY(guard.isNull()); // delivered: the form closed and freed itself
 }
 
-void TestVendor::popupLink()
+void TestServices::popupLink()
 {
     QList<QUrl> opened;
     auto open = [&](const QUrl &u) { opened << u; };
@@ -337,7 +337,7 @@ void TestVendor::popupLink()
     QTRY_VERIFY(!popup.isVisible()); // closed by itself after its animation
 }
 
-CheckerEnvironment TestVendor::jobEnvironment(const QString &registry) const
+CheckerEnvironment TestServices::jobEnvironment(const QString &registry) const
 {
     CheckerEnvironment env;
     env.appDisplayName = QStringLiteral("MERIVAX - Orvanta");
@@ -347,7 +347,7 @@ CheckerEnvironment TestVendor::jobEnvironment(const QString &registry) const
     return env;
 }
 
-void TestVendor::checkJobDeliversItsResult()
+void TestServices::checkJobDeliversItsResult()
 {
     setAnswer("<version>4.1</version>\n<url>https://dl.example/o41</url>\n\n\n\n<important>Read me</important>\n");
     QTemporaryDir dir;
@@ -368,7 +368,7 @@ void TestVendor::checkJobDeliversItsResult()
     QCOMPARE(result.downloadUrl, QStringLiteral("https://dl.example/o41"));
 }
 
-void TestVendor::checkJobGoneBeforeItsResult()
+void TestServices::checkJobGoneBeforeItsResult()
 {
     // the window closes while a slow vendor answers: its job goes at once (waiting for the check, never
     // longer than the check's time-out), and nothing is delivered to it afterwards
@@ -394,5 +394,5 @@ void TestVendor::checkJobGoneBeforeItsResult()
     QVERIFY(delay.remove());
 }
 
-QTEST_MAIN(TestVendor)
-#include "tst_vendor.moc"
+QTEST_MAIN(TestServices)
+#include "tst_services.moc"

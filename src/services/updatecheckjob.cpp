@@ -1,6 +1,6 @@
-#include "vendor/updatecheckjob.h"
+#include "services/updatecheckjob.h"
 
-#include "vendor/transport.h"
+#include "services/transport.h"
 
 #include <QCoreApplication>
 #include <chrono>

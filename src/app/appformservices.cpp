@@ -4,11 +4,11 @@
 #include "app/aboutbox.h"
 #include "app/apptexts.h"
 #include "app/rowicons.h"
-#include "vendor/gui/feedbackform.h"
-#include "vendor/gui/newversion.h"
-#include "vendor/transport.h"
-#include "vendor/updatecheck.h"
-#include "vendor/updatecheckjob.h"
+#include "services/gui/feedbackform.h"
+#include "services/gui/newversion.h"
+#include "services/transport.h"
+#include "services/updatecheck.h"
+#include "services/updatecheckjob.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "vendor/transport.h"
+#include "services/transport.h"
 
 #include <QStringDecoder>
 #include <QUrl>

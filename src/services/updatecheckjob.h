@@ -1,6 +1,6 @@
 #pragma once
 
-#include "vendor/updatecheck.h"
+#include "services/updatecheck.h"
 
 #include <QObject>
 #include <QString>

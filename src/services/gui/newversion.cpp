@@ -1,4 +1,4 @@
-#include "vendor/gui/newversion.h"
+#include "services/gui/newversion.h"
 
 #include <QApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
-#include "vendor/updatecheck.h"
+#include "services/updatecheck.h"
 
-#include "vendor/identity.h"
-#include "vendor/transport.h"
+#include "services/identity.h"
+#include "services/transport.h"
 
 #include <QRegularExpression>
 

@@ -1,4 +1,4 @@
-#include "vendor/gui/feedbackform.h"
+#include "services/gui/feedbackform.h"
 
 #include "crawl/texttools.h"
 
