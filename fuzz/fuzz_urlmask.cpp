@@ -1,6 +1,6 @@
 // The ignore masks: a mask (field 1) against a text (field 2). For ASCII masks without sets the
 // result agrees with a plain matcher of "*" and "?" (a "?" right after a "*" is absorbed by it).
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/urlmask.h"
 #include "fuzzinput.h"
 
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     bool matched = false;
     try {
         matched = compiled.matches(text);
-    } catch (const ScanError &) {
+    } catch (const OrvantaError &) {
         FUZZ_CHECK(!compiled.isValid());
         return 0;
     }

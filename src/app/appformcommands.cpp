@@ -150,7 +150,7 @@ void TAppForm::XLS1Click()
         const QString note = XlsExport::SaveAsXLS(lines, exportSeparator, path);
         if (!note.isEmpty())
             m_services.errorBox(this, note, AppTexts::Title);
-    } catch (const SpreadsheetError &e) {
+    } catch (const OrvantaError &e) {
         m_services.errorBox(this, defaultErrorText(e.message()), AppTexts::Title);
     }
 }

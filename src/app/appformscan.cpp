@@ -6,7 +6,7 @@
 #include "crawl/blockinghost.h"
 #include "crawl/collector.h"
 #include "crawl/pagefetch.h"
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/startrules.h"
 #include "crawl/texttools.h"
 
@@ -155,7 +155,7 @@ void TAppForm::CheckURL1Click()
         StatusPanel1->setText(AppTexts::Loading + url);
         try {
             CheckURL(url, i);
-        } catch (const ScanError &e) {
+        } catch (const OrvantaError &e) {
             m_pendingErrors.append(url, e.message());
         }
     }

@@ -4,7 +4,7 @@
 #include "cli/clihost.h"
 #include "crawl/collector.h"
 #include "crawl/pendingerrors.h"
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/startrules.h"
 #include "export/spreadsheet.h"
 #include "export/textexport.h"
@@ -64,7 +64,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
         TCollector collector(request.run, host, errors, running);
         try {
             collector.CollectNow();
-        } catch (const ScanError &e) {
+        } catch (const OrvantaError &e) {
             failed = true;
             failure = e.message();
         }
@@ -82,7 +82,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
                                                           request.separator, request.outputPath);
                 if (!note.isEmpty())
                     err << note << '\n';
-            } catch (const SpreadsheetError &e) {
+            } catch (const OrvantaError &e) {
                 err << e.message() << '\n';
                 status = kExitUsage;
             }

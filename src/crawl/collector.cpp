@@ -4,7 +4,7 @@
 #include "crawl/pagefetch.h"
 #include "crawl/pendingerrors.h"
 #include "crawl/prefetcher.h"
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/scanhost.h"
 #include "crawl/texttools.h"
 
@@ -61,7 +61,7 @@ QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url
     if (page.failed)
         m_errors.append(url, page.failure);
     if (page.escaped)
-        throw ScanError(page.escapedMessage);
+        throw OrvantaError(page.escapedMessage);
     m_host.addRowStatus(satirno, page.status, page.icon);
     return page.text;
 }
@@ -143,7 +143,7 @@ void TCollector::CollectNow()
             }
             outcome = {page.status, page.icon, page.failed, page.failure, !page.escaped};
             recordFetched(page, sourcelink, i);
-        } catch (const ScanError &e) {
+        } catch (const OrvantaError &e) {
             page.text.clear();
             outcome = {QString(), -1, true, e.message(), false};
             m_errors.append(sourcelink, e.message());
@@ -168,7 +168,7 @@ void TCollector::run()
 {
     try {
         CollectNow();
-    } catch (const ScanError &e) {
+    } catch (const OrvantaError &e) {
         m_failed = true;
         m_errorMessage = e.message();
     } catch (const std::exception &e) {

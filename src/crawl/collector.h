@@ -42,7 +42,7 @@ public:
     void ExtractLinks(const QByteArray &pageText, const QString &pageUrl);
     // Fetches one row's URL, writes the row's status and returns the page text.
     QByteArray GetURL(const QString &url, qint64 satirno);
-    // Records a fetched row: its failure, then its status; returns its page text. Throws ScanError
+    // Records a fetched row: its failure, then its status; returns its page text. Throws OrvantaError
     // when the row's body could not be handled (the row then gets no status).
     QByteArray recordFetched(const FetchedPage &page, const QString &url, qint64 satirno);
 

@@ -5,7 +5,7 @@
 #include "crawl/pagetext.h"
 #include "crawl/pendingerrors.h"
 #include "crawl/rowicons.h"
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/texttools.h"
 #include "platform/textcodec.h"
 
@@ -18,7 +18,7 @@ FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors 
     if (page.failed)
         errors.append(url, page.failure);
     if (page.escaped)
-        throw ScanError(page.escapedMessage);
+        throw OrvantaError(page.escapedMessage);
     return page;
 }
 
@@ -62,7 +62,7 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
     }
     try {
         page.text = PageText::fromBody(std::move(result.body));
-    } catch (const ScanError &e) {
+    } catch (const OrvantaError &e) {
         page.escaped = true; // the row gets no status; the caller records the message
         page.escapedMessage = e.message();
     }

@@ -32,7 +32,7 @@ namespace PageFetch {
 bool isContactLink(const QString &url);
 
 // Requests the URL (unless it is an e-mail or phone link) and records a failed request in `errors`.
-// Throws ScanError when the body cannot be passed through its temporary file.
+// Throws OrvantaError when the body cannot be passed through its temporary file.
 FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors);
 // The same without recording and without throwing: the failure and an escaped error are left in the
 // result for the caller to record in its own order.

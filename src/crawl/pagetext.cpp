@@ -1,6 +1,6 @@
 #include "crawl/pagetext.h"
 
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 
 #include <QDir>
 #include <QStringDecoder>
@@ -74,7 +74,7 @@ bool decodeFile(QFile &file, qint64 offset, QStringDecoder decoder, Decoding how
     out.clear();
     out.reserve(reserve);
     if (!file.seek(offset))
-        throw ScanError(file.errorString());
+        throw OrvantaError(file.errorString());
     LineEndWriter writer(out);
     for (;;) {
         const QByteArray piece = file.read(kPiece);
@@ -89,7 +89,7 @@ bool decodeFile(QFile &file, qint64 offset, QStringDecoder decoder, Decoding how
             writer.add(decoded.toUtf8());
     }
     if (file.error() != QFileDevice::NoError)
-        throw ScanError(file.errorString());
+        throw OrvantaError(file.errorString());
     writer.finish();
     return true;
 }
@@ -117,14 +117,14 @@ QByteArray fromBody(QByteArray body)
         return QByteArray();
     QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tmpXXXXXX"));
     if (!file.open())
-        throw ScanError(file.errorString());
+        throw OrvantaError(file.errorString());
     const qint64 size = body.size();
     const QByteArray head = body.left(3);
     const bool cutShort = endsInsideUtf8Sequence(body.right(4));
     // room for the text: a character per byte at most, and one more for each line break
     const qint64 breaks = body.count('\n') + body.count('\r');
     if (file.write(body) != size || !file.flush())
-        throw ScanError(file.errorString());
+        throw OrvantaError(file.errorString());
     body = QByteArray(); // from here on the page is in the file only
     const qint64 room = size + breaks + 2;
 

@@ -9,7 +9,7 @@
 // and its lines ended by CR LF, a CR LF after the last one too (an empty body gives an empty text).
 // The page is held once while it is decoded: the bytes are released once they are in the file, and
 // the file is decoded in pieces straight into the text; a page in UTF-8 is held in its own bytes.
-// Throws ScanError when the file cannot be made, written or read.
+// Throws OrvantaError when the file cannot be made, written or read.
 namespace PageText {
 
 QByteArray fromBody(QByteArray body);

@@ -1,6 +1,6 @@
 #include "crawl/urlmask.h"
 
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/texttools.h"
 
 using TextTools::upperAscii;
@@ -141,7 +141,7 @@ bool UrlMask::elementMatches(const Element &e, const QString &text, qsizetype at
 bool UrlMask::matches(const QString &text) const
 {
     if (!isValid())
-        throw ScanError(errorMessage());
+        throw OrvantaError(errorMessage());
 
     // Every element but the end consumes a fixed number of characters, so the last "*" is the only
     // point worth returning to: the match costs at most text length x element count.

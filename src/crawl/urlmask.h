@@ -6,14 +6,14 @@
 
 // An ignore-URL mask: "*" any run, "?" one character, "[set]" and "[!set]", every other character
 // itself (ASCII letters ignoring case). The whole text must match the whole mask. A mask is compiled
-// once; testing a text against an invalid mask raises ScanError with the mask's fault position.
+// once; testing a text against an invalid mask raises OrvantaError with the mask's fault position.
 class UrlMask
 {
 public:
     explicit UrlMask(const QString &mask);
 
     bool isValid() const { return m_errorPosition == 0; }
-    // Throws ScanError "'<mask>' is an invalid mask at (<position>)" when the mask is invalid.
+    // Throws OrvantaError "'<mask>' is an invalid mask at (<position>)" when the mask is invalid.
     bool matches(const QString &text) const;
     QString errorMessage() const;
 

@@ -27,16 +27,16 @@ public:
     void writeFormula(qint64 row, qint64 column, const QString &text) override
     {
         if (m_book->closed)
-            throw SpreadsheetError(QStringLiteral("The workbook is closed."));
+            throw OrvantaError(QStringLiteral("The workbook is closed."));
         if (row < 1 || column < 1)
-            throw SpreadsheetError(QStringLiteral("Cell (%1, %2) does not exist.").arg(row).arg(column));
+            throw OrvantaError(QStringLiteral("Cell (%1, %2) does not exist.").arg(row).arg(column));
         m_book->cells.setCell(row - 1, column - 1, text); // always text, never evaluated
     }
     void SaveAs(const QString &fileName, int, const QString &, const QString &, bool, bool) override
     {
         QString error;
         if (!AtomicFile::write(fileName, m_book->cells.file(), &error))
-            throw SpreadsheetError(error);
+            throw OrvantaError(error);
     }
 
 private:
@@ -49,7 +49,7 @@ public:
     std::shared_ptr<SpreadsheetWorksheet> WorksheetsItem(int index) override
     {
         if (index != 1)
-            throw SpreadsheetError(QStringLiteral("Worksheet %1 does not exist.").arg(index));
+            throw OrvantaError(QStringLiteral("Worksheet %1 does not exist.").arg(index));
         return std::make_shared<BiffWorksheet>(m_book);
     }
     void Close() override { m_book->closed = true; }
@@ -69,5 +69,5 @@ std::shared_ptr<SpreadsheetApplication> createSpreadsheetApplication(const QStri
 {
     if (programId == QStringLiteral("Excel.Application"))
         return std::make_shared<BiffApplication>();
-    throw SpreadsheetError(QStringLiteral("Invalid class string"));
+    throw OrvantaError(QStringLiteral("Invalid class string"));
 }

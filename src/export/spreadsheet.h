@@ -1,22 +1,12 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <QString>
 #include <memory>
-#include <stdexcept>
 
 // The spreadsheet application's object model as the XLS export drives it: application, workbooks,
-// worksheets, cells. Failures are SpreadsheetError. Row and column numbers are 64-bit and count from 1.
-class SpreadsheetError : public std::runtime_error
-{
-public:
-    explicit SpreadsheetError(const QString &message)
-        : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
+// worksheets, cells. Failures are OrvantaError. Row and column numbers are 64-bit and count from 1.
 class SpreadsheetWorksheet;
 
 class SpreadsheetCell
@@ -58,6 +48,6 @@ public:
     virtual std::shared_ptr<SpreadsheetWorkbook> WorkBooksAdd() = 0;
 };
 
-// Creates the application registered under `programId`; throws SpreadsheetError when none is.
+// Creates the application registered under `programId`; throws OrvantaError when none is.
 // "Excel.Application" is served by the program's own writer of Excel 97-2003 (.xls) files.
 std::shared_ptr<SpreadsheetApplication> createSpreadsheetApplication(const QString &programId);

@@ -18,7 +18,7 @@ QStringList SplitDelimited(QChar separator, const QString &line);
 using ApplicationFactory = std::function<std::shared_ptr<SpreadsheetApplication>(const QString &programId)>;
 
 // Writes the lines as a spreadsheet: line i fills row i, its fields columns 1, 2, ... Throws
-// SpreadsheetError on failure (after closing the workbook). Returns a note for the user when cell
+// OrvantaError on failure (after closing the workbook). Returns a note for the user when cell
 // texts had to be cut or left out, else an empty text.
 QString SaveAsXLS(const QStringList &lines, QChar separator, const QString &fileName,
                   const ApplicationFactory &factory = {});

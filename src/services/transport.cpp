@@ -82,7 +82,7 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     const bool secure = address.toLower().startsWith(QStringLiteral("https://"));
     CURL *h = curl_easy_init();
     if (!h)
-        throw VendorError(QStringLiteral("The HTTP client could not be created."));
+        throw OrvantaError(QStringLiteral("The HTTP client could not be created."));
     char errorBuffer[CURL_ERROR_SIZE] = {};
     Answer answer;
     const QByteArray url = address.toUtf8();
@@ -121,11 +121,11 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     curl_slist_free_all(headers);
 
     if (answer.tooLong)
-        throw VendorError(QStringLiteral("The answer is longer than %1 bytes.").arg(MaxAnswerBytes));
+        throw OrvantaError(QStringLiteral("The answer is longer than %1 bytes.").arg(MaxAnswerBytes));
     if (rc != CURLE_OK)
-        throw VendorError(errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(rc)));
+        throw OrvantaError(errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(rc)));
     if (status < 200 || status > 299)
-        throw VendorError(QStringLiteral("HTTP status %1").arg(status));
+        throw OrvantaError(QStringLiteral("HTTP status %1").arg(status));
     return decodeAnswer(answer);
 }
 

@@ -1,20 +1,11 @@
 #pragma once
 
+#include "platform/error.h"
+
 #include <QString>
 #include <QStringList>
-#include <stdexcept>
 
 // The vendor transport: a form post of "name=value" lines to one of the vendor's scripts.
-class VendorError : public std::runtime_error
-{
-public:
-    explicit VendorError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    const QString &message() const { return m_message; }
-
-private:
-    QString m_message;
-};
-
 namespace VendorTransport {
 
 inline const QString CheckScript = QStringLiteral("/php/check2.php");
@@ -32,7 +23,7 @@ QByteArray encodeForm(const QStringList &fields);
 
 // Posts the fields to `address` (with scheme). Over https the server's certificate is verified;
 // a status other than 2xx is a failure on every scheme. Returns the body decoded by its declared
-// character set (UTF-8 when none). Throws VendorError.
+// character set (UTF-8 when none). Throws OrvantaError.
 QString PostForm(const QString &address, const QStringList &fields, int timeoutMs);
 
 // The calling rule of every vendor request: one attempt over https, never a plain-HTTP retry (it

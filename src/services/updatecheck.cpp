@@ -95,7 +95,7 @@ void TChecker::Execute()
             QString answer;
             try {
                 answer = VendorTransport::VendorRequest(VendorTransport::CheckScript, fields, VendorTransport::CheckTimeoutMs);
-            } catch (const VendorError &) {
+            } catch (const OrvantaError &) {
                 st.CheckFailed = true;
             }
             const QStringList lines = answerLines(answer);

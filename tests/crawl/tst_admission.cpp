@@ -1,6 +1,6 @@
 #include "crawl/collector.h"
 #include "crawl/pendingerrors.h"
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/sitescope.h"
 #include "support/recordinghost.h"
 
@@ -237,13 +237,13 @@ void TestAdmission::invalidMaskFailsEvenForDuplicate()
     const QString memo = QStringLiteral("http://example.com/");
     // the first line matches, so the invalid second line is never reached
     QCOMPARE(a.admit(QStringLiteral("http://example.com/a.html"), memo, memo), QStringLiteral("rejected"));
-    QVERIFY_THROWS_EXCEPTION(ScanError, a.admit(QStringLiteral("http://example.com/b"), memo, memo));
+    QVERIFY_THROWS_EXCEPTION(OrvantaError, a.admit(QStringLiteral("http://example.com/b"), memo, memo));
     // an ignored extension ends admission before the masks
     QCOMPARE(a.admit(QStringLiteral("http://example.com/b.css"), memo, memo), QStringLiteral("rejected"));
     try {
         a.admit(QStringLiteral("http://example.com/b"), memo, memo);
         QFAIL("no error");
-    } catch (const ScanError &e) {
+    } catch (const OrvantaError &e) {
         QCOMPARE(e.message(), QStringLiteral("'[z' is an invalid mask at (3)"));
     }
 }

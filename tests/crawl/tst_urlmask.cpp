@@ -1,4 +1,4 @@
-#include "crawl/scanerror.h"
+#include "platform/error.h"
 #include "crawl/urlmask.h"
 
 #include <QTest>
@@ -87,7 +87,7 @@ void TestUrlMask::invalid()
     try {
         m.matches(QStringLiteral("anything"));
         QFAIL("an invalid mask must raise");
-    } catch (const ScanError &e) {
+    } catch (const OrvantaError &e) {
         QCOMPARE(e.message(), expected);
     }
 }

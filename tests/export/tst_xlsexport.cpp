@@ -44,7 +44,7 @@ struct Recorder : SpreadsheetApplication, SpreadsheetWorkbook, SpreadsheetWorksh
     {
         calls << QStringLiteral("SaveAs %1 %2 [%3] [%4] %5 %6").arg(f).arg(fmt).arg(p, w).arg(ro).arg(b);
         if (failSave)
-            throw SpreadsheetError(QStringLiteral("locked"));
+            throw OrvantaError(QStringLiteral("locked"));
     }
     void Close() override { calls << QStringLiteral("Close"); }
 };
@@ -112,7 +112,7 @@ void TestXlsExport::failureStillCloses()
 {
     auto recorder = std::make_shared<Recorder>();
     recorder->failSave = true;
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError,
+    QVERIFY_THROWS_EXCEPTION(OrvantaError,
                              XlsExport::SaveAsXLS({QStringLiteral("a,b")}, u',', QStringLiteral("x.xls"), [&](const QString &) {
                                  return std::shared_ptr<SpreadsheetApplication>(recorder, recorder.get());
                              }));
@@ -124,14 +124,14 @@ void TestXlsExport::failureStillCloses()
     QVERIFY(keep.open(QIODevice::WriteOnly));
     keep.write("old");
     keep.close();
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, XlsExport::SaveAsXLS({QStringLiteral("a,b")}, u',', QStringLiteral("/nonexistent-dir/x.xls")));
+    QVERIFY_THROWS_EXCEPTION(OrvantaError, XlsExport::SaveAsXLS({QStringLiteral("a,b")}, u',', QStringLiteral("/nonexistent-dir/x.xls")));
     QVERIFY(keep.open(QIODevice::ReadOnly));
     QCOMPARE(keep.readAll(), QByteArray("old"));
 }
 
 void TestXlsExport::unknownApplication()
 {
-    QVERIFY_THROWS_EXCEPTION(SpreadsheetError, createSpreadsheetApplication(QStringLiteral("Other.Application")));
+    QVERIFY_THROWS_EXCEPTION(OrvantaError, createSpreadsheetApplication(QStringLiteral("Other.Application")));
 }
 
 void TestXlsExport::cellsReadBack()
