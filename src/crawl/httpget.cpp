@@ -1,21 +1,15 @@
 #include "crawl/httpget.h"
 
 #include "crawl/bodybudget.h"
+#include "crawl/curlsetup.h"
 #include "platform/socketactivity.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
 #include <curl/curl.h>
 #include <sys/select.h>
-#include <mutex>
 
 namespace {
-
-void ensureCurlInitialised()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // State of one call, shared by the hops of a redirect chain.
 struct Transfer
@@ -142,15 +136,7 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
     // TLS 1.0 to 1.3; the old versions need the lowest security level of the cipher list
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_DEFAULT));
     curl_easy_setopt(h, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0");
-    const long verify = options.AcceptInvalidCerts ? 0L : 1L;
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, verify);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
-    const QByteArray caFile = qgetenv("SSL_CERT_FILE");
-    if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-    const QByteArray caDir = qgetenv("SSL_CERT_DIR");
-    if (!caDir.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAPATH, caDir.constData());
+    CurlSetup::applyCertificateChecks(h, !options.AcceptInvalidCerts);
 
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
@@ -311,7 +297,7 @@ int responseCodeOf(const QString &statusLine)
 
 void *newConnectionCache()
 {
-    ensureCurlInitialised();
+    CurlSetup::ensureInitialised();
     return curl_multi_init();
 }
 
@@ -323,7 +309,7 @@ void freeConnectionCache(void *cache)
 
 HttpResult get(const QString &url, const ScanOptions &options, const Context &context)
 {
-    ensureCurlInitialised();
+    CurlSetup::ensureInitialised();
     HttpResult result;
     Transfer t;
     t.context = &context;
@@ -366,10 +352,8 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
             else if (rc == CURLE_OUT_OF_MEMORY && !t.headersDone)
                 // the transfer library refuses a header line beyond its limit with an out-of-memory code
                 result.failureMessage = QStringLiteral("Response header too large: a header line is longer than 100 KiB");
-            else if (errorBuffer[0])
-                result.failureMessage = QString::fromUtf8(errorBuffer);
             else
-                result.failureMessage = QString::fromUtf8(curl_easy_strerror(rc));
+                result.failureMessage = CurlSetup::failureText(rc, errorBuffer);
             break;
         }
         if (code >= 300 && code <= 399 && code != 304) {

@@ -1,9 +1,10 @@
 #include "services/transport.h"
 
+#include "crawl/curlsetup.h"
+
 #include <QStringDecoder>
 #include <QUrl>
 #include <curl/curl.h>
-#include <mutex>
 
 namespace VendorTransport {
 
@@ -76,8 +77,7 @@ QString decodeAnswer(const Answer &a)
 
 QString PostForm(const QString &address, const QStringList &fields, int timeoutMs)
 {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    CurlSetup::ensureInitialised();
 
     const bool secure = address.toLower().startsWith(QStringLiteral("https://"));
     CURL *h = curl_easy_init();
@@ -102,14 +102,7 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(form.size()));
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
     curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs) * 2); // connecting, then the answer
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
-    const QByteArray caFile = qgetenv("SSL_CERT_FILE");
-    if (!caFile.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAINFO, caFile.constData());
-    const QByteArray caDir = qgetenv("SSL_CERT_DIR");
-    if (!caDir.isEmpty())
-        curl_easy_setopt(h, CURLOPT_CAPATH, caDir.constData());
+    CurlSetup::applyCertificateChecks(h, true);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
@@ -123,7 +116,7 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     if (answer.tooLong)
         throw OrvantaError(QStringLiteral("The answer is longer than %1 bytes.").arg(MaxAnswerBytes));
     if (rc != CURLE_OK)
-        throw OrvantaError(errorBuffer[0] ? QString::fromUtf8(errorBuffer) : QString::fromUtf8(curl_easy_strerror(rc)));
+        throw OrvantaError(CurlSetup::failureText(rc, errorBuffer));
     if (status < 200 || status > 299)
         throw OrvantaError(QStringLiteral("HTTP status %1").arg(status));
     return decodeAnswer(answer);
