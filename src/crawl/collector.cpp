@@ -58,10 +58,7 @@ QByteArray TCollector::GetURL(const QString &url, qint64 satirno)
 
 QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 satirno)
 {
-    if (page.failed)
-        m_errors.append(url, page.failure);
-    if (page.escaped)
-        throw OrvantaError(page.escapedMessage);
+    PageFetch::recordFailure(page, url, m_errors);
     m_host.addRowStatus(satirno, page.status, page.icon);
     return page.text;
 }

@@ -12,13 +12,18 @@
 
 namespace PageFetch {
 
-FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors)
+void recordFailure(const FetchedPage &page, const QString &url, PendingErrors &errors)
 {
-    FetchedPage page = fetchPage(url, options);
     if (page.failed)
         errors.append(url, page.failure);
     if (page.escaped)
         throw OrvantaError(page.escapedMessage);
+}
+
+FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors)
+{
+    FetchedPage page = fetchPage(url, options);
+    recordFailure(page, url, errors);
     return page;
 }
 

@@ -34,6 +34,9 @@ bool isContactLink(const QString &url);
 // Requests the URL (unless it is an e-mail or phone link) and records a failed request in `errors`.
 // Throws OrvantaError when the body cannot be passed through its temporary file.
 FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors &errors);
+// What a fetched page records, in this order: its failed request in `errors`, then an OrvantaError
+// when its body could not be handled (the row then gets no status).
+void recordFailure(const FetchedPage &page, const QString &url, PendingErrors &errors);
 // The same without recording and without throwing: the failure and an escaped error are left in the
 // result for the caller to record in its own order.
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context = {});
