@@ -15,7 +15,7 @@ class NullHost : public ScanHost
 public:
     QStringList captions() override { return {}; }
     void appendRows(const QStringList &captions) override { rows.append(captions); }
-    void addRowStatus(qint64, const QString &, int) override {}
+    void addRowStatus(qint64, const QString &, RowOutcome) override {}
     void showRowCount(qint64) override {}
     void showLoading(const QString &) override {}
     void endOfRun() override {}

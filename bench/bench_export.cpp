@@ -29,7 +29,7 @@ int main(int argc, char *argv[])
         captions.append(QStringLiteral("https://www.bench-example.com/section-%1/page-%2.html").arg(i % 97).arg(i));
     rows.append(captions);
     for (int i = 0; i < 100000; ++i)
-        rows.addStatus(i, i % 50 ? QStringLiteral("HTTP/1.1 200 OK") : QStringLiteral("HTTP/1.1 404 Not Found"), 54);
+        rows.addStatus(i, i % 50 ? QStringLiteral("HTTP/1.1 200 OK") : QStringLiteral("HTTP/1.1 404 Not Found"), RowOutcome::Ok);
     const long base = peakKiB();
 
     QElapsedTimer t;

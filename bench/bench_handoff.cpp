@@ -15,7 +15,7 @@ class CountingHost : public ScanHost
 public:
     QStringList captions() override { return rows.captions(); }
     void appendRows(const QStringList &captions) override { rows.append(captions); }
-    void addRowStatus(qint64 row, const QString &status, int icon) override { rows.addStatus(row, status, icon); }
+    void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override { panel0 = QStringLiteral("Total URLs: ") + QString::number(count); }
     void showLoading(const QString &url) override { panel1 = QStringLiteral("Loading: ") + url; }
     void endOfRun() override {}
@@ -34,7 +34,7 @@ void walk(ScanHost &host)
     for (int i = 0; i < kRows; ++i) {
         host.showRowCount(kRows);
         host.showLoading(captions.at(i));
-        host.addRowStatus(i, QStringLiteral("HTTP/1.1 200 OK"), 54);
+        host.addRowStatus(i, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
         host.showRowCount(kRows);
     }
     host.endOfRun();

@@ -88,7 +88,7 @@ int main(int argc, char *argv[])
             host.appendRows(batch);
             host.showRowCount(n + kBatch);
             host.showLoading(batch.first());
-            host.addRowStatus(row++, QStringLiteral("HTTP/1.1 200 OK"), 54);
+            host.addRowStatus(row++, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
             host.showRowCount(n + kBatch);
         }
         host.endOfRun();

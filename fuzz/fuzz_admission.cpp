@@ -13,7 +13,7 @@ class NullHost : public ScanHost
 public:
     QStringList captions() override { return {}; }
     void appendRows(const QStringList &) override {}
-    void addRowStatus(qint64, const QString &, int) override {}
+    void addRowStatus(qint64, const QString &, RowOutcome) override {}
     void showRowCount(qint64) override {}
     void showLoading(const QString &) override {}
     void endOfRun() override {}

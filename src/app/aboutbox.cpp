@@ -1,7 +1,7 @@
 #include "app/aboutbox.h"
 
 #include "app/popupunderbutton.h"
-#include "app/rowicons.h"
+#include "app/appicons.h"
 
 #include <QApplication>
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "app/griddelegate.h"
 #include "app/popupunderbutton.h"
 #include "app/resultsmodel.h"
-#include "app/rowicons.h"
+#include "app/appicons.h"
 #include "app/settingsstore.h"
 #include "app/versioninfo.h"
 #include "app/windowhost.h"

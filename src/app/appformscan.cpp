@@ -137,7 +137,7 @@ QList<int> TAppForm::selectedRows() const
 QString TAppForm::CheckURL(const QString &url, qint64 row)
 {
     const FetchedPage page = PageFetch::fetch(url, m_scanOptions, m_pendingErrors);
-    m_model->addStatus(row, page.status, -1); // a re-checked row has no status icon
+    m_model->addStatus(row, page.status, RowOutcome::None); // a re-checked row has no status picture
     if (page.requested)
         QCoreApplication::processEvents(); // repaint between rows
     return QString::fromUtf8(page.text);

@@ -3,7 +3,7 @@
 
 #include "app/aboutbox.h"
 #include "app/apptexts.h"
-#include "app/rowicons.h"
+#include "app/appicons.h"
 #include "services/gui/feedbackform.h"
 #include "services/gui/newversion.h"
 #include "services/transport.h"

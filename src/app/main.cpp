@@ -1,7 +1,7 @@
 #include "platform/memorytuning.h"
 #include "app/appform.h"
 #include "app/apptexts.h"
-#include "app/rowicons.h"
+#include "app/appicons.h"
 #include "app/versioninfo.h"
 
 #include <QApplication>

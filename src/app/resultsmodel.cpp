@@ -1,7 +1,7 @@
 #include "app/resultsmodel.h"
 
 #include "app/apptexts.h"
-#include "app/rowicons.h"
+#include "app/appicons.h"
 
 int ResultsModel::rowCount(const QModelIndex &parent) const
 {
@@ -21,7 +21,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole)
         return index.column() == 0 ? row.caption : row.firstStatus();
     if (role == Qt::DecorationRole) {
-        const int icon = index.column() == 0 ? row.itemIcon : row.statusIcon;
+        const int icon = index.column() == 0 ? AppIcons::kRowItem : AppIcons::statusIconIndex(row.outcome);
         return icon < 0 ? QVariant() : QVariant(AppIcons::icon(icon));
     }
     return QVariant();
@@ -51,11 +51,11 @@ void ResultsModel::clear()
     endResetModel();
 }
 
-void ResultsModel::addStatus(qint64 row, const QString &status, int icon)
+void ResultsModel::addStatus(qint64 row, const QString &status, RowOutcome outcome)
 {
     if (!m_rows.isValidRow(row))
         return;
-    m_rows.addStatus(row, status, icon);
+    m_rows.addStatus(row, status, outcome);
     emit dataChanged(index(int(row), 1), index(int(row), 1));
 }
 

@@ -20,7 +20,7 @@ public:
     const ResultRows &rows() const { return m_rows; }
     void appendRows(const QStringList &captions);
     void clear();
-    void addStatus(qint64 row, const QString &status, int icon);
+    void addStatus(qint64 row, const QString &status, RowOutcome outcome);
     void clearStatus(qint64 row);
 
 private:

@@ -20,9 +20,9 @@ void WindowHost::appendRows(const QStringList &captions)
     m_model.appendRows(captions);
 }
 
-void WindowHost::addRowStatus(qint64 row, const QString &status, int icon)
+void WindowHost::addRowStatus(qint64 row, const QString &status, RowOutcome outcome)
 {
-    m_model.addStatus(row, status, icon);
+    m_model.addStatus(row, status, outcome);
 }
 
 void WindowHost::showRowCount(qint64 count)

@@ -14,7 +14,7 @@ public:
 
     QStringList captions() override { return m_rows.captions(); }
     void appendRows(const QStringList &captions) override { m_rows.append(captions); }
-    void addRowStatus(qint64 row, const QString &status, int icon) override { m_rows.addStatus(row, status, icon); }
+    void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { m_rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
     void rowStopped() override;

@@ -105,9 +105,9 @@ void BlockingHost::appendRows(const QStringList &captions)
     queue([this, rows] { m_target.appendRows(*rows); });
 }
 
-void BlockingHost::addRowStatus(qint64 row, const QString &status, int icon)
+void BlockingHost::addRowStatus(qint64 row, const QString &status, RowOutcome outcome)
 {
-    queue([this, row, status, icon] { m_target.addRowStatus(row, status, icon); });
+    queue([this, row, status, outcome] { m_target.addRowStatus(row, status, outcome); });
 }
 
 void BlockingHost::showRowCount(qint64 count)

@@ -28,7 +28,7 @@ public:
 
     QStringList captions() override;
     void appendRows(const QStringList &captions) override;
-    void addRowStatus(qint64 row, const QString &status, int icon) override;
+    void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
     void endOfRun() override;

@@ -41,10 +41,10 @@ void TCollector::flushRows()
 
 namespace {
 // What a row showed and recorded, for the later rows of the same document.
-struct DocumentOutcome
+struct DocumentRecord
 {
     QString status;
-    int icon = -1;
+    RowOutcome outcome = RowOutcome::None;
     bool failed = false;
     QString failure;
     bool hasStatus = false;
@@ -59,7 +59,7 @@ QByteArray TCollector::GetURL(const QString &url, qint64 satirno)
 QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 satirno)
 {
     PageFetch::recordFailure(page, url, m_errors);
-    m_host.addRowStatus(satirno, page.status, page.icon);
+    m_host.addRowStatus(satirno, page.status, page.outcome);
     return page.text;
 }
 
@@ -93,7 +93,7 @@ void TCollector::CollectNow()
 
     // A row that differs from an earlier row only by its fragment is the same document: it is not
     // requested again, it shows the earlier row's outcome, and its page is not scanned again.
-    QHash<QString, DocumentOutcome> outcomes;
+    QHash<QString, DocumentRecord> documents;
 
     // the row count is read anew before every row, so rows appended meanwhile are walked too
     for (qint64 i = 0; i < rowCount(); ++i) {
@@ -106,17 +106,17 @@ void TCollector::CollectNow()
         // prefetcher and without a document record
         const bool contact = PageFetch::isContactLink(sourcelink);
         const QString document = contact ? QString() : LinkResolution::documentKey(sourcelink);
-        if (const auto known = contact ? outcomes.cend() : outcomes.constFind(document); known != outcomes.cend()) {
+        if (const auto known = contact ? documents.cend() : documents.constFind(document); known != documents.cend()) {
             m_host.showLoading(sourcelink);
             if (known->failed)
                 m_errors.append(sourcelink, known->failure);
             if (known->hasStatus)
-                m_host.addRowStatus(i, known->status, known->icon);
+                m_host.addRowStatus(i, known->status, known->outcome);
             m_host.showRowCount(rowCount());
             continue;
         }
         FetchedPage page;
-        DocumentOutcome outcome;
+        DocumentRecord record;
         try {
             m_host.showLoading(sourcelink);
             if (ahead && !contact) {
@@ -138,19 +138,19 @@ void TCollector::CollectNow()
                 m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
                 break;
             }
-            outcome = {page.status, page.icon, page.failed, page.failure, !page.escaped};
+            record = {page.status, page.outcome, page.failed, page.failure, !page.escaped};
             recordFetched(page, sourcelink, i);
         } catch (const OrvantaError &e) {
             page.text.clear();
-            outcome = {QString(), -1, true, e.message(), false};
+            record = {QString(), RowOutcome::None, true, e.message(), false};
             m_errors.append(sourcelink, e.message());
         } catch (const std::exception &e) {
             page.text.clear();
-            outcome = {QString(), -1, true, QString::fromLocal8Bit(e.what()), false};
-            m_errors.append(sourcelink, outcome.failure);
+            record = {QString(), RowOutcome::None, true, QString::fromLocal8Bit(e.what()), false};
+            m_errors.append(sourcelink, record.failure);
         }
         if (!contact)
-            outcomes.insert(document, outcome);
+            documents.insert(document, record);
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
         if (follow)
             ExtractLinks(page.text, page.finalUrl.isEmpty() ? sourcelink : page.finalUrl);

@@ -103,8 +103,9 @@ std::optional<QString> resolve(const QString &link, const QUrl &base)
     }
     // resolving also removes the dot segments of an absolute link
     const QUrl resolved = (hasBase ? base : target).resolved(target);
-    if (!resolved.isValid()) {
-        // an absolute link that no parser takes is requested as written, so it is reported broken
+    if (!resolved.isValid() || resolved.host().isEmpty()) {
+        // an absolute link that no parser takes, or one without a host ("http:c"), is requested as
+        // written, so it is reported broken
         if (relative)
             return std::nullopt;
         return link;

@@ -4,7 +4,6 @@
 #include "crawl/httpget.h"
 #include "crawl/pagetext.h"
 #include "crawl/pendingerrors.h"
-#include "crawl/rowicons.h"
 #include "platform/error.h"
 #include "crawl/texttools.h"
 #include "platform/textcodec.h"
@@ -78,7 +77,7 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
     if (page.escaped)
         return page;
     page.status = result.statusLine;
-    page.icon = RowIcons::forResponseCode(result.responseCode);
+    page.outcome = outcomeOfResponseCode(result.responseCode);
     return page;
 }
 

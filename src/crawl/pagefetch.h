@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crawl/httpget.h"
+#include "crawl/rowoutcome.h"
 #include "crawl/scanoptions.h"
 
 #include <QByteArray>
@@ -13,7 +14,7 @@ class PendingErrors;
 struct FetchedPage
 {
     QString status;      // "EMAIL", "PHONE" or the status line (empty when no response came)
-    int icon = -1;       // the status icon; -1 for none
+    RowOutcome outcome = RowOutcome::None;
     bool requested = false;
     QByteArray text;     // the page text in UTF-8: lines joined by CR LF, one after the last
     QString failure;     // the failure message of a failed request

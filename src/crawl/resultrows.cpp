@@ -1,7 +1,7 @@
 #include "crawl/resultrows.h"
 
 ResultRow::ResultRow(const ResultRow &other)
-    : caption(other.caption), itemIcon(other.itemIcon), statusIcon(other.statusIcon),
+    : caption(other.caption), outcome(other.outcome),
       m_firstStatus(other.m_firstStatus),
       m_moreStatus(other.m_moreStatus ? std::make_unique<QStringList>(*other.m_moreStatus) : nullptr),
       m_statusCount(other.m_statusCount)
@@ -49,13 +49,13 @@ void ResultRows::append(const QStringList &captions)
         m_rows.emplace_back().caption = caption;
 }
 
-void ResultRows::addStatus(qint64 row, const QString &status, int icon)
+void ResultRows::addStatus(qint64 row, const QString &status, RowOutcome outcome)
 {
     if (!isValidRow(row))
         return;
     ResultRow &r = m_rows[size_t(row)];
     r.addStatus(status);
-    r.statusIcon = qint16(icon);
+    r.outcome = outcome;
 }
 
 void ResultRows::clearStatus(qint64 row)
@@ -64,7 +64,7 @@ void ResultRows::clearStatus(qint64 row)
         return;
     ResultRow &r = m_rows[size_t(row)];
     r.clearStatus();
-    r.statusIcon = RowIcons::kNone;
+    r.outcome = RowOutcome::None;
 }
 
 QStringList ResultRows::captions() const

@@ -1,15 +1,15 @@
 #pragma once
 
-#include "crawl/rowicons.h"
+#include "crawl/rowoutcome.h"
 
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <memory>
 
-// One row of the results list: the URL, the "html" item icon, the status entries (the Status column
-// shows the first) and the status icon. The first entry is kept on its own: a row almost always has
-// one entry, and a list for it would cost an allocation per row.
+// One row of the results list: the URL, the status entries (the Status column shows the first) and how
+// its request ended. The first entry is kept on its own: a row almost always has one entry, and a
+// list for it would cost an allocation per row.
 struct ResultRow
 {
     ResultRow() = default;
@@ -19,8 +19,7 @@ struct ResultRow
     ResultRow &operator=(ResultRow &&) noexcept = default;
 
     QString caption;
-    qint16 itemIcon = RowIcons::kHtml;
-    qint16 statusIcon = RowIcons::kNone;
+    RowOutcome outcome = RowOutcome::None; // how its request ended
 
     QString firstStatus() const { return m_firstStatus; }
     bool hasStatus() const { return m_statusCount > 0; }
@@ -45,7 +44,7 @@ public:
     void append(const QStringList &captions);
     void clear() { m_rows.clear(); }
     // The fetch: one status entry appended and the status icon set.
-    void addStatus(qint64 row, const QString &status, int icon);
+    void addStatus(qint64 row, const QString &status, RowOutcome outcome);
     // The re-check: every status entry and the icon removed.
     void clearStatus(qint64 row);
     QStringList captions() const;

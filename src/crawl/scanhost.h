@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include "crawl/rowoutcome.h"
+
 // Every list read, append, row-status write and status-bar step of a scan goes through this
 // interface. The window carries each call out on its UI thread while the worker waits; the
 // command-line program carries it out directly.
@@ -13,10 +15,10 @@ public:
 
     // The captions of the rows the list holds when the body starts.
     virtual QStringList captions() = 0;
-    // New last rows: caption, item icon 53, no status.
+    // New last rows: caption, no status.
     virtual void appendRows(const QStringList &captions) = 0;
-    // One status entry appended to row `row` and its status icon set (-1: none).
-    virtual void addRowStatus(qint64 row, const QString &status, int icon) = 0;
+    // One status entry appended to row `row`, and how its request ended (the window's picture).
+    virtual void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) = 0;
     // Status panel 0: "Total URLs: " + count.
     virtual void showRowCount(qint64 count) = 0;
     // Status panel 1: "Loading: " + url.

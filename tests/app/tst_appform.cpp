@@ -161,7 +161,7 @@ void TestAppForm::firstStart()
     QCOMPARE(form.Memo1->accessibleName(), QStringLiteral("Ignore URLs"));
     QAbstractItemModelTester tester(&form.results());
     form.results().appendRows({QStringLiteral("http://a/"), QStringLiteral("http://b/")});
-    form.results().addStatus(1, QStringLiteral("HTTP/1.1 200 OK"), 54);
+    form.results().addStatus(1, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
     form.results().clearStatus(1);
     form.results().clear();
 }
@@ -321,7 +321,7 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QCOMPARE(captions(form).size(), 5);
     QCOMPARE(form.StatusPanel0->text(), QStringLiteral("Total URLs: 5"));
     QCOMPARE(form.StatusPanel1->text(), QString());
-    QCOMPARE(form.results().rows().at(0).statusIcon, 54);
+    QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::Ok);
     QCOMPARE(form.results().rows().at(3).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
 
     // Check URL on rows 0 and 4: statuses replaced, no icon, one beep more; the re-check uses the
@@ -331,7 +331,7 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     form.ListBox1->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.CheckURL1Click();
     QCOMPARE(form.results().rows().at(0).status(), QStringList{QStringLiteral("HTTP/1.1 200 OK")});
-    QCOMPARE(form.results().rows().at(0).statusIcon, -1);
+    QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::None);
     QCOMPARE(form.results().rows().at(4).status(), QStringList{QStringLiteral("EMAIL")});
     QCOMPARE(f.desktop.beeps, 2);
     QCOMPARE(form.StatusPanel1->text(), QString());
@@ -407,7 +407,7 @@ void TestAppForm::commandsOnRows()
 
     // the text exports write the list
     f.desktop.saveName = f.dir.filePath(QStringLiteral("list.csv"));
-    form.results().addStatus(2, QStringLiteral("HTTP/1.1 200 OK"), 54);
+    form.results().addStatus(2, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
     form.exportSeparator = u';';
     form.CSV1->trigger();
     QFile csv(f.desktop.saveName);
@@ -485,7 +485,7 @@ void TestAppForm::exportsAndTheDropDown()
     Fixture f;
     TAppForm form(f.services());
     form.results().appendRows({QStringLiteral("http://a.test/?x=1,2"), QStringLiteral("http://b.test/")});
-    form.results().addStatus(0, QStringLiteral("HTTP/1.1 200 OK"), 54);
+    form.results().addStatus(0, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
 
     // the File menu forwards to the drop-down's items
     f.desktop.saveName = f.dir.filePath(QStringLiteral("list.txt"));

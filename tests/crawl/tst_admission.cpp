@@ -105,6 +105,7 @@ void TestAdmission::resolution_data()
     row("data", QStringLiteral("data:text/plain,hi"), kPage, r);
     row("mailto keeps its text", QStringLiteral("MAILTO:Team@Example.com"), kPage, QStringLiteral("MAILTO:Team@Example.com"));
     row("tel with a reference", QStringLiteral("tel:+1&#32;555"), kPage, QStringLiteral("tel:+1 555"));
+    row("web scheme without a host is kept as written", QStringLiteral("HTTP:././c"), kPage, QStringLiteral("HTTP:././c"));
     row("dots then name", QStringLiteral("..foo"), kPage, QStringLiteral("https://example.com/docs/guide/..foo"));
     row("non-ASCII path encoded", QStringLiteral("caf\u00e9.html"), kPage, QStringLiteral("https://example.com/docs/guide/caf%C3%A9.html"));
     row("encoded path unchanged", QStringLiteral("caf%C3%A9.html"), kPage, QStringLiteral("https://example.com/docs/guide/caf%C3%A9.html"));

@@ -74,7 +74,7 @@ void TestBlockingHost::batchedStepsKeepTheirOrder()
             host->appendRows({QStringLiteral("a"), QStringLiteral("b")});
             host->showRowCount(2);
             host->showLoading(QStringLiteral("a"));
-            host->addRowStatus(0, QStringLiteral("EMAIL"), -1);
+            host->addRowStatus(0, QStringLiteral("EMAIL"), RowOutcome::None);
             host->captions();
             host->appendRows({QStringLiteral("c")});
             host->showRowCount(3);

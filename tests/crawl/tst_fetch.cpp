@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 #include <QTest>
 
+Q_DECLARE_METATYPE(RowOutcome)
+
 class TestFetch : public QObject
 {
     Q_OBJECT
@@ -45,52 +47,52 @@ void TestFetch::outcomes_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<QString>("status");
-    QTest::addColumn<int>("icon");
+    QTest::addColumn<RowOutcome>("outcome");
     QTest::addColumn<QString>("error");     // regular expression for the message; empty: no entry
     QTest::addColumn<QString>("text");
 
     const QString none;
-    auto row = [](const char *name, const char *path, const char *status, int icon, const QString &error, const QString &text) {
-        QTest::newRow(name) << QString::fromUtf8(path) << QString::fromUtf8(status) << icon << error << text;
+    auto row = [](const char *name, const char *path, const char *status, RowOutcome outcome, const QString &error, const QString &text) {
+        QTest::newRow(name) << QString::fromUtf8(path) << QString::fromUtf8(status) << outcome << error << text;
     };
-    row("200 with a body", "/ok", "HTTP/1.1 200 OK", 54, none, QStringLiteral("<html><a href=\"/next\">n</a></html>\r\n"));
-    row("404 keeps no error page", "/status/404", "HTTP/1.1 404 Not Found", 55, QStringLiteral("^HTTP/1\\.1 404 Not Found$"), none);
-    row("500", "/status/500", "HTTP/1.1 500 Internal Server Error", 55, QStringLiteral("^HTTP/1\\.1 500 Internal Server Error$"), none);
-    row("odd code", "/status/600", "HTTP/1.1 600 Whatever", -1, QStringLiteral("^HTTP/1\\.1 600 Whatever$"), none);
-    row("8 redirects then 200", "/redirect/8", "HTTP/1.1 200 OK", 54, none, QStringLiteral("arrived\r\n"));
+    row("200 with a body", "/ok", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("<html><a href=\"/next\">n</a></html>\r\n"));
+    row("404 keeps no error page", "/status/404", "HTTP/1.1 404 Not Found", RowOutcome::Failure, QStringLiteral("^HTTP/1\\.1 404 Not Found$"), none);
+    row("500", "/status/500", "HTTP/1.1 500 Internal Server Error", RowOutcome::Failure, QStringLiteral("^HTTP/1\\.1 500 Internal Server Error$"), none);
+    row("odd code", "/status/600", "HTTP/1.1 600 Whatever", RowOutcome::None, QStringLiteral("^HTTP/1\\.1 600 Whatever$"), none);
+    row("8 redirects then 200", "/redirect/8", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("arrived\r\n"));
     const QString limit = QStringLiteral("^Redirect limit reached: 8 redirects followed$");
-    row("9th redirect is final and an error", "/redirect/9", "HTTP/1.1 302 Found", 56, limit, none);
-    row("redirect loop is an error", "/loop", "HTTP/1.1 301 Moved Permanently", 56, limit, none);
-    row("refused after a redirect keeps its status line", "/to-refused", "HTTP/1.1 302 Found", 56,
+    row("9th redirect is final and an error", "/redirect/9", "HTTP/1.1 302 Found", RowOutcome::Redirect, limit, none);
+    row("redirect loop is an error", "/loop", "HTTP/1.1 301 Moved Permanently", RowOutcome::Redirect, limit, none);
+    row("refused after a redirect keeps its status line", "/to-refused", "HTTP/1.1 302 Found", RowOutcome::Redirect,
         QStringLiteral("(?i)connect"), none);
-    row("304", "/304", "HTTP/1.1 304 Not Modified", 56, QStringLiteral("^HTTP/1\\.1 304 Not Modified$"), none);
-    row("3xx without Location", "/noloc", "HTTP/1.1 302 Found", 56, QStringLiteral("^HTTP/1\\.1 302 Found$"), none);
-    row("cookie within the chain", "/cookie-set", "HTTP/1.1 200 OK", 54, none, QStringLiteral("cookie seen\r\n"));
-    row("cookie not kept across calls", "/cookie-check", "HTTP/1.1 403 Forbidden", 55, QStringLiteral("403"), none);
-    row("stall before the status line", "/stall-head?s=3", "", -1, QStringLiteral("timed out"), none);
-    row("stall inside the body", "/stall-body?s=3", "HTTP/1.1 200 OK", 54, QStringLiteral("timed out"), QStringLiteral("<a href='/part'>\r\n"));
-    row("slow but steady body", "/slow-body", "HTTP/1.1 200 OK", 54, none, QStringLiteral("abcdef\r\n"));
-    row("NUL ends the text", "/nul", "HTTP/1.1 200 OK", 54, none, QStringLiteral("before\r\n"));
-    row("UTF-16 LE with BOM", "/utf16", "HTTP/1.1 200 OK", 54, none, QStringLiteral("caf\u00e9 \u20ac\r\nline2\r\n"));
-    row("UTF-16 BE with BOM", "/utf16be", "HTTP/1.1 200 OK", 54, none, QStringLiteral("caf\u00e9\r\n"));
-    row("windows-1252", "/cp1252", "HTTP/1.1 200 OK", 54, none, QStringLiteral("caf\u00e9 \u201cq\u201d\r\nx\r\n"));
-    row("UTF-8 BOM with invalid bytes", "/badbom", "HTTP/1.1 200 OK", 54, none, QStringLiteral("ok \ufffd end\r\n"));
-    row("line ends", "/lines", "HTTP/1.1 200 OK", 54, none, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));
-    row("empty body", "/empty", "HTTP/1.1 200 OK", 54, none, none);
-    row("garbage instead of HTTP", "/garbage", "", -1, QStringLiteral("."), none);
-    row("truncated chunked body", "/truncated-chunked", "HTTP/1.1 200 OK", 54, QStringLiteral("."), QStringLiteral("hello\r\n"));
-    row("spaces go percent-encoded", "/echo-path/a b?q=c d#frag", "HTTP/1.1 200 OK", 54, none, QStringLiteral("/echo-path/a%20b?q=c%20d\r\n"));
-    row("endless 404 body is not read", "/trickle?s=30&code=404%20Not%20Found", "HTTP/1.1 404 Not Found", 55,
+    row("304", "/304", "HTTP/1.1 304 Not Modified", RowOutcome::Redirect, QStringLiteral("^HTTP/1\\.1 304 Not Modified$"), none);
+    row("3xx without Location", "/noloc", "HTTP/1.1 302 Found", RowOutcome::Redirect, QStringLiteral("^HTTP/1\\.1 302 Found$"), none);
+    row("cookie within the chain", "/cookie-set", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("cookie seen\r\n"));
+    row("cookie not kept across calls", "/cookie-check", "HTTP/1.1 403 Forbidden", RowOutcome::Failure, QStringLiteral("403"), none);
+    row("stall before the status line", "/stall-head?s=3", "", RowOutcome::None, QStringLiteral("timed out"), none);
+    row("stall inside the body", "/stall-body?s=3", "HTTP/1.1 200 OK", RowOutcome::Ok, QStringLiteral("timed out"), QStringLiteral("<a href='/part'>\r\n"));
+    row("slow but steady body", "/slow-body", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("abcdef\r\n"));
+    row("NUL ends the text", "/nul", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("before\r\n"));
+    row("UTF-16 LE with BOM", "/utf16", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9 \u20ac\r\nline2\r\n"));
+    row("UTF-16 BE with BOM", "/utf16be", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9\r\n"));
+    row("windows-1252", "/cp1252", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9 \u201cq\u201d\r\nx\r\n"));
+    row("UTF-8 BOM with invalid bytes", "/badbom", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("ok \ufffd end\r\n"));
+    row("line ends", "/lines", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));
+    row("empty body", "/empty", "HTTP/1.1 200 OK", RowOutcome::Ok, none, none);
+    row("garbage instead of HTTP", "/garbage", "", RowOutcome::None, QStringLiteral("."), none);
+    row("truncated chunked body", "/truncated-chunked", "HTTP/1.1 200 OK", RowOutcome::Ok, QStringLiteral("."), QStringLiteral("hello\r\n"));
+    row("spaces go percent-encoded", "/echo-path/a b?q=c d#frag", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("/echo-path/a%20b?q=c%20d\r\n"));
+    row("endless 404 body is not read", "/trickle?s=30&code=404%20Not%20Found", "HTTP/1.1 404 Not Found", RowOutcome::Failure,
         QStringLiteral("^HTTP/1\\.1 404 Not Found$"), none);
-    row("huge header", "/huge-header", "HTTP/1.1 200 OK", 54, QStringLiteral("^Response header too large"), none);
-    row("status line a byte at a time", "/trickle-status", "HTTP/1.1 200 OK", 54, none, QStringLiteral("arrived\r\n"));
+    row("huge header", "/huge-header", "HTTP/1.1 200 OK", RowOutcome::Ok, QStringLiteral("^Response header too large"), none);
+    row("status line a byte at a time", "/trickle-status", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("arrived\r\n"));
 }
 
 void TestFetch::outcomes()
 {
     QFETCH(QString, path);
     QFETCH(QString, status);
-    QFETCH(int, icon);
+    QFETCH(RowOutcome, outcome);
     QFETCH(QString, error);
     QFETCH(QString, text);
 
@@ -98,7 +100,7 @@ void TestFetch::outcomes()
     const QString url = m_server.url(path);
     const FetchedPage page = PageFetch::fetch(url, options(500), errors);
     QCOMPARE(page.status, status);
-    QCOMPARE(page.icon, icon);
+    QCOMPARE(page.outcome, outcome);
     QCOMPARE(QString::fromUtf8(page.text), text);
     const QString entry = errors.text();
     if (error.isEmpty()) {
@@ -133,7 +135,7 @@ void TestFetch::contactLinksAreNotRequested()
     PendingErrors errors;
     const FetchedPage page = PageFetch::fetch(url, options(), errors);
     QCOMPARE(page.status, status);
-    QCOMPARE(page.icon, -1);
+    QCOMPARE(page.outcome, RowOutcome::None);
     QCOMPARE(page.requested, requested);
     QCOMPARE(page.text, QByteArray());
     QCOMPARE(errors.text().isEmpty(), !requested);
@@ -159,7 +161,7 @@ void TestFetch::bodyCap()
     PendingErrors errors;
     const FetchedPage page = PageFetch::fetch(m_server.url(QStringLiteral("/big?mb=66")), options(5000), errors);
     QCOMPARE(page.status, QStringLiteral("HTTP/1.1 200 OK"));
-    QCOMPARE(page.icon, 54);
+    QCOMPARE(page.outcome, RowOutcome::Ok);
     QCOMPARE(errors.text(), QString());
     QCOMPARE(page.text.size(), qsizetype(64) * 1024 * 1024 + 2);
 }
@@ -201,7 +203,7 @@ void TestFetch::tls()
         QCOMPARE(errors.text(), QString());
     } else {
         QCOMPARE(page.status, QString());
-        QCOMPARE(page.icon, -1);
+        QCOMPARE(page.outcome, RowOutcome::None);
         QVERIFY(errors.text().startsWith(u'[' + url + QStringLiteral("] ")));
     }
 }

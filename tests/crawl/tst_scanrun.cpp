@@ -213,7 +213,7 @@ void TestScanRun::oneDownloadPerDocument()
                           missing, missing + QStringLiteral("#again"), once}));
     QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"),
                                           QStringLiteral("404"), QStringLiteral("404"), QStringLiteral("200")}));
-    QCOMPARE(run.host.rows.at(5).statusIcon, 55);
+    QCOMPARE(run.host.rows.at(5).outcome, RowOutcome::Failure);
     QCOMPARE(run.errors.text(), u'[' + missing + QStringLiteral("] HTTP/1.1 404 Not Found\r[") + missing
                                     + QStringLiteral("#again] HTTP/1.1 404 Not Found"));
 }
@@ -264,7 +264,7 @@ QStringList fullRows(const ResultRows &rows)
 {
     QStringList out;
     for (qint64 i = 0; i < rows.count(); ++i)
-        out.append(rows.at(i).caption + u'|' + rows.at(i).status().join(u'/') + u'|' + QString::number(rows.at(i).statusIcon));
+        out.append(rows.at(i).caption + u'|' + rows.at(i).status().join(u'/') + u'|' + QString::number(int(rows.at(i).outcome)));
     return out;
 }
 } // namespace

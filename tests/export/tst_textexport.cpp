@@ -53,7 +53,7 @@ void TestTextExport::files()
     f.close();
 
     rows.append({QStringLiteral("http://x/\U0001F600"), QStringLiteral("tel:1")});
-    rows.addStatus(1, QStringLiteral("PHONE"), -1);
+    rows.addStatus(1, QStringLiteral("PHONE"), RowOutcome::None);
     QVERIFY(TextExport::writeFile(path, TextExport::csvLines(rows, u','), &error));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("\xEF\xBB\xBFhttp://x/\xF0\x9F\x98\x80,\r\ntel:1,PHONE\r\n"));

@@ -1,8 +1,8 @@
 #include "support/recordinghost.h"
 
-void RecordingHost::addRowStatus(qint64 row, const QString &status, int icon)
+void RecordingHost::addRowStatus(qint64 row, const QString &status, RowOutcome outcome)
 {
-    rows.addStatus(row, status, icon);
+    rows.addStatus(row, status, outcome);
     steps.append(QStringLiteral("status %1 %2").arg(row).arg(status));
 }
 

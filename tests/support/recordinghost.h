@@ -11,7 +11,7 @@ class RecordingHost : public ScanHost
 public:
     QStringList captions() override { return rows.captions(); }
     void appendRows(const QStringList &captions) override { rows.append(captions); }
-    void addRowStatus(qint64 row, const QString &status, int icon) override;
+    void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
     void endOfRun() override;

@@ -1,4 +1,4 @@
-#include "app/rowicons.h"
+#include "app/appicons.h"
 
 #include <QHash>
 
