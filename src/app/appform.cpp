@@ -10,7 +10,7 @@
 #include "app/versioninfo.h"
 #include "app/windowhost.h"
 #include "crawl/blockinghost.h"
-#include "crawl/collector.h"
+#include "crawl/scanrunner.h"
 #include "platform/listseparator.h"
 #include "services/updatecheck.h"
 

@@ -25,7 +25,7 @@ class QTreeView;
 class QWidget;
 class ResultsModel;
 class SettingsStore;
-class TCollector;
+class ScanRunner;
 class WindowHost;
 class BlockingHost;
 class TNewVer;
@@ -129,7 +129,7 @@ private:
     std::atomic<bool> m_running{false}; // kept equal to "the caption is STOP"
     std::unique_ptr<WindowHost> m_windowHost;
     std::unique_ptr<BlockingHost> m_blockingHost;
-    TCollector *m_worker = nullptr;
+    ScanRunner *m_worker = nullptr;
     bool m_loading = false;     // applying stored values: a refused write ends the load
     bool m_loadFailed = false;
     bool m_closing = false;

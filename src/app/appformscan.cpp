@@ -4,7 +4,7 @@
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
 #include "crawl/blockinghost.h"
-#include "crawl/collector.h"
+#include "crawl/scanrunner.h"
 #include "crawl/pagefetch.h"
 #include "platform/error.h"
 #include "crawl/startrules.h"
@@ -84,7 +84,7 @@ void TAppForm::Button1Click()
                                             : ScopeChoice::None;
     run.options = m_scanOptions;
     run.parallel = SpinParallel->value();
-    m_worker = new TCollector(run, *m_blockingHost, m_pendingErrors, m_running);
+    m_worker = new ScanRunner(run, *m_blockingHost, m_pendingErrors, m_running);
     connect(m_worker, &QThread::finished, this, &TAppForm::MyThreadTerminate);
     m_worker->start();
 }
@@ -110,7 +110,7 @@ void TAppForm::restoreIdle()
 
 void TAppForm::MyThreadTerminate()
 {
-    TCollector *worker = m_worker;
+    ScanRunner *worker = m_worker;
     m_worker = nullptr;
     m_blockingHost->flush(); // steps still gathered when the run ended by an error
     if (worker->failed()) {

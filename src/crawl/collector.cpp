@@ -11,8 +11,8 @@
 #include <QHash>
 
 TCollector::TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors,
-                       const std::atomic<bool> &running, QObject *parent)
-    : QThread(parent), m_settings(settings), m_host(host), m_errors(errors), m_running(running)
+                       const std::atomic<bool> &running)
+    : m_settings(settings), m_host(host), m_errors(errors), m_running(running)
 {
     // the extension words run up to the next space; the remainder is trimmed after each word
     QString rest = TextTools::trimControl(settings.options.IgnoreExtensions);
@@ -159,17 +159,4 @@ void TCollector::CollectNow()
     }
     ahead.reset(); // requests still ahead after a stop are cancelled and show nothing
     m_host.endOfRun();
-}
-
-void TCollector::run()
-{
-    try {
-        CollectNow();
-    } catch (const OrvantaError &e) {
-        m_failed = true;
-        m_errorMessage = e.message();
-    } catch (const std::exception &e) {
-        m_failed = true;
-        m_errorMessage = QString::fromLocal8Bit(e.what());
-    }
 }

@@ -8,7 +8,6 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
-#include <QThread>
 #include <QUrl>
 #include <atomic>
 #include <deque>
@@ -18,20 +17,21 @@ class ScanHost;
 struct FetchedPage;
 class PendingErrors;
 
-// The scan worker. Its body offers the start lines to admission and walks the rows from the top,
-// fetching each and admitting the links of the pages whose links are followed; rows appended meanwhile
-// are walked too. It never touches a widget: every list and status step goes through the ScanHost.
-// Admission and extraction also work on their own, without a thread or network, for tests and tools.
-class TCollector : public QThread
+// The scan engine, a plain object with no thread of its own: CollectNow offers the start lines to
+// admission and walks the rows from the top, fetching each and admitting the links of the pages
+// whose links are followed; rows appended meanwhile are walked too. It never touches a widget: every
+// list and status step goes through the ScanHost. orvanta-cli calls it directly; ScanRunner puts it
+// on a thread for the window. Admission and extraction also work on their own, for tests and tools.
+class TCollector
 {
-    Q_OBJECT
 public:
     // `running` is the stop flag: true while the run state is "STOP".
-    TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors,
-               const std::atomic<bool> &running, QObject *parent = nullptr);
-    ~TCollector() override;
+    TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors, const std::atomic<bool> &running);
+    ~TCollector();
+    TCollector(const TCollector &) = delete;
+    TCollector &operator=(const TCollector &) = delete;
 
-    // The scan itself; run() calls it. An error that escapes it (an invalid mask) propagates.
+    // The scan itself. An error that escapes it (an invalid mask) propagates.
     void CollectNow();
 
     // Admission: resolves the link against `source` (the base URL of the page it was found on; empty
@@ -54,13 +54,6 @@ public:
     void flushRows();
     qint64 rowCount() const { return qint64(m_rows.size()); }
     QStringList rows() const { return QStringList(m_rows.cbegin(), m_rows.cend()); }
-
-    // Set when the body ended by an escaped error; read by the termination handler.
-    bool failed() const { return m_failed; }
-    QString errorMessage() const { return m_errorMessage; }
-
-protected:
-    void run() override; // the thread body: CollectNow, with an escaped error kept for the handler
 
 private:
     const QUrl &baseFor(const QString &source);
@@ -86,7 +79,4 @@ private:
     std::deque<QString> m_rows; // the captions, in list order (the worker is the only appender)
     CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
     qsizetype m_handedOver = 0;
-
-    bool m_failed = false;
-    QString m_errorMessage;
 };

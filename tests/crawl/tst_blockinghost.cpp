@@ -1,5 +1,6 @@
 #include "crawl/blockinghost.h"
 #include "crawl/collector.h"
+#include "crawl/scanrunner.h"
 #include "crawl/pendingerrors.h"
 #include "support/recordinghost.h"
 
@@ -44,7 +45,7 @@ void TestBlockingHost::workerStepsRunOnTheContextThread()
     std::atomic<bool> running{true};
     RunSettings settings;
     settings.startText = QStringLiteral("mailto:a@b.test\ntel:123");
-    TCollector worker(settings, host, errors, running);
+    ScanRunner worker(settings, host, errors, running);
     QSignalSpy finished(&worker, &QThread::finished);
     worker.start();
     QVERIFY(finished.wait(10000)); // the event loop runs, so the blocked hand-offs are served

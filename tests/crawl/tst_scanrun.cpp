@@ -1,4 +1,5 @@
 #include "crawl/collector.h"
+#include "crawl/scanrunner.h"
 #include "crawl/pendingerrors.h"
 #include "support/recordinghost.h"
 #include "support/testserver.h"
@@ -161,7 +162,7 @@ void TestScanRun::invalidMaskEndsTheWorker()
     Run run;
     RunSettings s = settings(page("index.html"), true, true);
     s.ignoreUrlsText = QStringLiteral("\r\n*.gif\r\n[\r\n");
-    TCollector worker(s, run.host, run.errors, run.running);
+    ScanRunner worker(s, run.host, run.errors, run.running);
     worker.start();
     QVERIFY(worker.wait(10000));
     QVERIFY(worker.failed());
