@@ -7,37 +7,33 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <functional>
+#include <vector>
 
 namespace CliArguments {
 
-QString usageText()
-{
-    return QStringLiteral(
-        "Usage: orvanta-cli [OPTIONS] [URL ...]\n"
-        "Checks every link of the start URLs and prints each row's status, a TAB and its URL.\n"
-        "\n"
-        "  --input FILE               read more start URLs from FILE, one per line (\"-\": standard input)\n"
-        "  --scope domain|host|all    Domain Name Only | Subdomain Name Only | All Domain Names (default: all)\n"
-        "  --no-detect                do not follow the links of the start pages (nor any others)\n"
-        "  --recursive                follow the links of every page found\n"
-        "  --ignore-ext WORDS         ignored file extensions, separated by spaces\n"
-        "  --ignore-url MASK          one ignore mask (* ? [set] [!set]); repeatable\n"
-        "  --connect-timeout MS       connection time-out in milliseconds (default 5000; 0: no limit)\n"
-        "  --response-timeout MS      time-out for each wait for data (default 5000; 0: no limit)\n"
-        "  --agent TEXT               user agent; an empty TEXT sends no User-Agent header\n"
-        "  --insecure                 accept invalid TLS certificates\n"
-        "  --parallel N               requests at a time, 1 to 32 (default 8); results are the same\n"
-        "  --output FILE              write the results list (.txt, .csv or .xls)\n"
-        "  --format txt|csv|xls       the format of --output (default: from its extension)\n"
-        "  --separator C              the CSV separator (default: the locale's list separator)\n"
-        "  --errors FILE              write the error text\n"
-        "  --help, --version\n"
-        "\n"
-        "Exit status: 0 no errors, 1 at least one error recorded, 2 usage error or scan ended by an error,\n"
-        "130 or 143 interrupted by SIGINT or SIGTERM (the output files are still written).\n");
-}
-
 namespace {
+
+// What parsing collects before the request is completed.
+struct Parsing
+{
+    CliRequest *request = nullptr;
+    QStringList masks;
+    QString inputPath;
+    bool noDetect = false;
+    bool recursive = false;
+};
+
+// One option: its names, the name of its value (empty: it takes none), its help line, and what it does
+// with its value; false with `error` set refuses the value.
+struct Option
+{
+    QString longName;   // "--input"
+    QString shortName;  // "-o", or empty
+    QString valueName;  // "FILE", or empty for a switch
+    QString help;
+    std::function<bool(Parsing &, const QString &value, QString *error)> take;
+};
 
 bool takeTimeout(const QString &option, const QString &value, qint64 *target, QString *error)
 {
@@ -49,6 +45,97 @@ bool takeTimeout(const QString &option, const QString &value, qint64 *target, QS
     }
     *target = parsed;
     return true;
+}
+
+const std::vector<Option> &options()
+{
+    static const std::vector<Option> table{
+        {QStringLiteral("--input"), QString(), QStringLiteral("FILE"),
+         QStringLiteral("read more start URLs from FILE, one per line (\"-\": standard input)"),
+         [](Parsing &p, const QString &v, QString *) { p.inputPath = v; return true; }},
+        {QStringLiteral("--scope"), QString(), QStringLiteral("domain|host|all"),
+         QStringLiteral("Domain Name Only | Subdomain Name Only | All Domain Names (default: all)"),
+         [](Parsing &p, const QString &v, QString *error) {
+             ScopeChoice &scope = p.request->run.scope;
+             if (v == QStringLiteral("domain"))
+                 scope = ScopeChoice::DomainNameOnly;
+             else if (v == QStringLiteral("host"))
+                 scope = ScopeChoice::SubdomainNameOnly;
+             else if (v == QStringLiteral("all"))
+                 scope = ScopeChoice::AllDomainNames;
+             else {
+                 *error = QStringLiteral("--scope takes domain, host or all, not '%1'").arg(v);
+                 return false;
+             }
+             return true;
+         }},
+        {QStringLiteral("--no-detect"), QString(), QString(),
+         QStringLiteral("do not follow the links of the start pages (nor any others)"),
+         [](Parsing &p, const QString &, QString *) { p.noDetect = true; return true; }},
+        {QStringLiteral("--recursive"), QStringLiteral("-r"), QString(), QStringLiteral("follow the links of every page found"),
+         [](Parsing &p, const QString &, QString *) { p.recursive = true; return true; }},
+        {QStringLiteral("--ignore-ext"), QString(), QStringLiteral("WORDS"), QStringLiteral("ignored file extensions, separated by spaces"),
+         [](Parsing &p, const QString &v, QString *) { p.request->run.options.IgnoreExtensions = TextTools::trimControl(v); return true; }},
+        {QStringLiteral("--ignore-url"), QString(), QStringLiteral("MASK"), QStringLiteral("one ignore mask (* ? [set] [!set]); repeatable"),
+         [](Parsing &p, const QString &v, QString *) { p.masks.append(v); return true; }},
+        {QStringLiteral("--connect-timeout"), QString(), QStringLiteral("MS"),
+         QStringLiteral("connection time-out in milliseconds (default 5000; 0: no limit)"),
+         [](Parsing &p, const QString &v, QString *error) {
+             return takeTimeout(QStringLiteral("--connect-timeout"), v, &p.request->run.options.ConnectionTimeout, error);
+         }},
+        {QStringLiteral("--response-timeout"), QString(), QStringLiteral("MS"),
+         QStringLiteral("time-out for each wait for data (default 5000; 0: no limit)"),
+         [](Parsing &p, const QString &v, QString *error) {
+             return takeTimeout(QStringLiteral("--response-timeout"), v, &p.request->run.options.ResponseTimeout, error);
+         }},
+        {QStringLiteral("--agent"), QString(), QStringLiteral("TEXT"), QStringLiteral("user agent; an empty TEXT sends no User-Agent header"),
+         [](Parsing &p, const QString &v, QString *) { p.request->run.options.Agent = v; return true; }},
+        {QStringLiteral("--insecure"), QString(), QString(), QStringLiteral("accept invalid TLS certificates"),
+         [](Parsing &p, const QString &, QString *) { p.request->run.options.AcceptInvalidCerts = true; return true; }},
+        {QStringLiteral("--parallel"), QStringLiteral("-p"), QStringLiteral("N"),
+         QStringLiteral("requests at a time, 1 to 32 (default 8); results are the same"),
+         [](Parsing &p, const QString &v, QString *error) {
+             bool ok = false;
+             const int n = v.toInt(&ok);
+             if (!ok || n < 1 || n > 32) {
+                 *error = QStringLiteral("--parallel takes a whole number from 1 to 32, not '%1'").arg(v);
+                 return false;
+             }
+             p.request->run.parallel = n;
+             return true;
+         }},
+        {QStringLiteral("--output"), QStringLiteral("-o"), QStringLiteral("FILE"), QStringLiteral("write the results list (.txt, .csv or .xls)"),
+         [](Parsing &p, const QString &v, QString *) { p.request->outputPath = v; return true; }},
+        {QStringLiteral("--format"), QString(), QStringLiteral("txt|csv|xls"),
+         QStringLiteral("the format of --output (default: from its extension)"),
+         [](Parsing &p, const QString &v, QString *) { p.request->format = v; return true; }},
+        {QStringLiteral("--separator"), QString(), QStringLiteral("C"),
+         QStringLiteral("the CSV separator (default: the locale's list separator)"),
+         [](Parsing &p, const QString &v, QString *error) {
+             if (v.size() != 1) {
+                 *error = QStringLiteral("--separator takes one character, not '%1'").arg(v);
+                 return false;
+             }
+             p.request->separator = v.at(0);
+             return true;
+         }},
+        {QStringLiteral("--errors"), QString(), QStringLiteral("FILE"), QStringLiteral("write the error text"),
+         [](Parsing &p, const QString &v, QString *) { p.request->errorsPath = v; return true; }},
+        {QStringLiteral("--help"), QStringLiteral("-h"), QString(), QStringLiteral("show this text"),
+         [](Parsing &p, const QString &, QString *) { p.request->showHelp = true; return true; }},
+        {QStringLiteral("--version"), QStringLiteral("-V"), QString(), QStringLiteral("show the version"),
+         [](Parsing &p, const QString &, QString *) { p.request->showVersion = true; return true; }},
+    };
+    return table;
+}
+
+const Option *findOption(const QString &name)
+{
+    for (const Option &option : options()) {
+        if (name == option.longName || (!option.shortName.isEmpty() && name == option.shortName))
+            return &option;
+    }
+    return nullptr;
 }
 
 bool readInput(const QString &path, QIODevice *standardInput, QStringList *lines, QString *error)
@@ -75,6 +162,23 @@ bool readInput(const QString &path, QIODevice *standardInput, QStringList *lines
 
 } // namespace
 
+QString usageText()
+{
+    QString text = QStringLiteral("Usage: orvanta-cli [OPTIONS] [--] [URL ...]\n"
+                                  "Checks every link of the start URLs and prints each row's status, a TAB and its URL.\n\n");
+    for (const Option &option : options()) {
+        QString names = option.shortName.isEmpty() ? QStringLiteral("    ") : option.shortName + QStringLiteral(", ");
+        names += option.longName;
+        if (!option.valueName.isEmpty())
+            names += u' ' + option.valueName;
+        text += QStringLiteral("  ") + names.leftJustified(28) + u' ' + option.help + u'\n';
+    }
+    text += QStringLiteral("\nA word after \"--\" is a URL even when it starts with \"-\".\n"
+                           "Exit status: 0 no errors, 1 at least one error recorded, 2 usage error or scan ended by an error,\n"
+                           "130 or 143 interrupted by SIGINT or SIGTERM (the output files are still written).\n");
+    return text;
+}
+
 bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error)
 {
     RunSettings &run = request->run;
@@ -88,37 +192,35 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     run.parallel = 8;
     request->separator = ListSeparator::system();
 
+    Parsing parsing;
+    parsing.request = request;
     QStringList urls;
-    QStringList masks;
-    QString inputPath;
-    bool noDetect = false;
-    bool recursive = false;
     bool optionsEnded = false;
-
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString arg = arguments.at(i);
-        if (optionsEnded || !arg.startsWith(QStringLiteral("--")) || arg == QStringLiteral("--")) {
-            if (arg == QStringLiteral("--") && !optionsEnded)
-                optionsEnded = true;
-            else
-                urls.append(arg);
+        if (optionsEnded || !arg.startsWith(u'-') || arg == u'-') {
+            urls.append(arg);
+            continue;
+        }
+        if (arg == QStringLiteral("--")) {
+            optionsEnded = true;
             continue;
         }
         QString name = arg;
         QString value;
         bool hasValue = false;
-        const qsizetype eq = arg.indexOf(u'=');
+        const qsizetype eq = arg.startsWith(QStringLiteral("--")) ? arg.indexOf(u'=') : -1;
         if (eq > 0) {
             name = arg.left(eq);
             value = arg.mid(eq + 1);
             hasValue = true;
         }
-        static const QStringList valued{
-            QStringLiteral("--input"), QStringLiteral("--scope"), QStringLiteral("--ignore-ext"),
-            QStringLiteral("--ignore-url"), QStringLiteral("--connect-timeout"), QStringLiteral("--response-timeout"),
-            QStringLiteral("--agent"), QStringLiteral("--output"), QStringLiteral("--format"),
-            QStringLiteral("--separator"), QStringLiteral("--errors"), QStringLiteral("--parallel")};
-        if (valued.contains(name)) {
+        const Option *option = findOption(name);
+        if (!option) {
+            *error = QStringLiteral("unknown option %1").arg(name);
+            return false;
+        }
+        if (!option->valueName.isEmpty()) {
             if (!hasValue) {
                 if (i + 1 >= arguments.size()) {
                     *error = QStringLiteral("%1 needs a value").arg(name);
@@ -130,73 +232,15 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
             *error = QStringLiteral("%1 takes no value").arg(name);
             return false;
         }
-
-        if (name == QStringLiteral("--help")) {
-            request->showHelp = true;
-        } else if (name == QStringLiteral("--version")) {
-            request->showVersion = true;
-        } else if (name == QStringLiteral("--no-detect")) {
-            noDetect = true;
-        } else if (name == QStringLiteral("--recursive")) {
-            recursive = true;
-        } else if (name == QStringLiteral("--insecure")) {
-            run.options.AcceptInvalidCerts = true;
-        } else if (name == QStringLiteral("--input")) {
-            inputPath = value;
-        } else if (name == QStringLiteral("--scope")) {
-            if (value == QStringLiteral("domain"))
-                run.scope = ScopeChoice::DomainNameOnly;
-            else if (value == QStringLiteral("host"))
-                run.scope = ScopeChoice::SubdomainNameOnly;
-            else if (value == QStringLiteral("all"))
-                run.scope = ScopeChoice::AllDomainNames;
-            else {
-                *error = QStringLiteral("--scope takes domain, host or all, not '%1'").arg(value);
-                return false;
-            }
-        } else if (name == QStringLiteral("--ignore-ext")) {
-            run.options.IgnoreExtensions = TextTools::trimControl(value);
-        } else if (name == QStringLiteral("--ignore-url")) {
-            masks.append(value);
-        } else if (name == QStringLiteral("--connect-timeout")) {
-            if (!takeTimeout(name, value, &run.options.ConnectionTimeout, error))
-                return false;
-        } else if (name == QStringLiteral("--response-timeout")) {
-            if (!takeTimeout(name, value, &run.options.ResponseTimeout, error))
-                return false;
-        } else if (name == QStringLiteral("--agent")) {
-            run.options.Agent = value;
-        } else if (name == QStringLiteral("--output")) {
-            request->outputPath = value;
-        } else if (name == QStringLiteral("--format")) {
-            request->format = value;
-        } else if (name == QStringLiteral("--separator")) {
-            if (value.size() != 1) {
-                *error = QStringLiteral("--separator takes one character, not '%1'").arg(value);
-                return false;
-            }
-            request->separator = value.at(0);
-        } else if (name == QStringLiteral("--parallel")) {
-            bool ok = false;
-            const int n = value.toInt(&ok);
-            if (!ok || n < 1 || n > 32) {
-                *error = QStringLiteral("--parallel takes a whole number from 1 to 32, not '%1'").arg(value);
-                return false;
-            }
-            run.parallel = n;
-        } else if (name == QStringLiteral("--errors")) {
-            request->errorsPath = value;
-        } else {
-            *error = QStringLiteral("unknown option %1").arg(name);
+        if (!option->take(parsing, value, error))
             return false;
-        }
     }
     if (request->showHelp || request->showVersion)
         return true;
 
-    run.detectLinks = !noDetect;
-    run.recursive = recursive && !noDetect;
-    run.ignoreUrlsText = masks.join(QStringLiteral("\r\n"));
+    run.detectLinks = !parsing.noDetect;
+    run.recursive = parsing.recursive && !parsing.noDetect;
+    run.ignoreUrlsText = parsing.masks.join(QStringLiteral("\r\n"));
 
     if (!request->outputPath.isEmpty()) {
         if (request->format.isEmpty())
@@ -211,9 +255,9 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
         return false;
     }
 
-    if (!inputPath.isEmpty()) {
+    if (!parsing.inputPath.isEmpty()) {
         QStringList lines;
-        if (!readInput(inputPath, standardInput, &lines, error))
+        if (!readInput(parsing.inputPath, standardInput, &lines, error))
             return false;
         urls += lines;
     }

@@ -47,6 +47,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void cleanScan();
+    void shortOptionsAndDoubleDash();
     void scanWithErrorsWritesFiles();
     void invalidMaskEndsWithStatus2();
     void xlsOutput();
@@ -89,6 +90,11 @@ void TestCli::usageErrors_data()
     QTest::newRow("input is a folder") << QStringList{QStringLiteral("--input"), QStringLiteral("/tmp")} << QStringLiteral("It is a folder.");
     QTest::newRow("blank URL list") << QStringList{QStringLiteral(" "), QStringLiteral("\t")} << QStringLiteral("Please enter URL!");
     QTest::newRow("no URL at all") << QStringList{} << QStringLiteral("Please enter URL!");
+    QTest::newRow("a word with a dash is no URL") << QStringList{QStringLiteral("-x"), QStringLiteral("http://127.0.0.1:1/")}
+                                                 << QStringLiteral("unknown option -x");
+    QTest::newRow("short option needs its value") << QStringList{QStringLiteral("-o")} << QStringLiteral("-o needs a value");
+    QTest::newRow("short option takes no = value") << QStringList{QStringLiteral("-p=3"), QStringLiteral("x")}
+                                                   << QStringLiteral("unknown option -p=3");
 }
 
 void TestCli::usageErrors()
@@ -108,6 +114,21 @@ void TestCli::cleanScan()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("HTTP/1.1 200 OK\t") + url + u'\n');
     QVERIFY2(r.err.startsWith(QStringLiteral("1 rows, 1 checked, 0 error entries, ")), qPrintable(r.err));
+}
+
+void TestCli::shortOptionsAndDoubleDash()
+{
+    // -r, -p and -o are --recursive, --parallel and --output; after "--" every word is a URL
+    const QString txt = m_dir.filePath(QStringLiteral("short.txt"));
+    const QString url = m_server.url(QStringLiteral("/site/e.html"));
+    const CliResult r = runCli({QStringLiteral("-r"), QStringLiteral("-p"), QStringLiteral("1"), QStringLiteral("-o"), txt,
+                                QStringLiteral("--"), url});
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("HTTP/1.1 200 OK\t") + url + u'\n');
+    QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + url.toUtf8() + "\r\n");
+    const CliResult help = runCli({QStringLiteral("-h")});
+    QCOMPARE(help.status, 0);
+    QVERIFY(help.out.contains(QStringLiteral("-o, --output FILE")));
 }
 
 void TestCli::scanWithErrorsWritesFiles()
