@@ -1,10 +1,10 @@
 #include "app/settingsstore.h"
 
+#include "platform/folderprobe.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 QString withSlash(const QString &folder)
@@ -16,14 +16,7 @@ const QString kSectionName = QString::fromLatin1(SettingsStore::kSection);
 
 bool SettingsStore::IsFolderWritable(const QString &folder)
 {
-    const QByteArray probe = QFile::encodeName(withSlash(folder) + QStringLiteral("chk.tmp"));
-    // create-new only: an existing probe file means "not writable"
-    const int fd = ::open(probe.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        return false;
-    ::close(fd);
-    ::unlink(probe.constData());
-    return true;
+    return FolderProbe::canCreateFiles(folder);
 }
 
 QString SettingsStore::locateFolder(const QString &programFolder, const QString &appDataFolder,

@@ -1,6 +1,7 @@
 #include "services/identity.h"
 
-#include <QFile>
+#include "platform/machineid.h"
+
 #include <QLocale>
 #include <QMessageAuthenticationCode>
 #include <QSysInfo>
@@ -40,10 +41,7 @@ QString LocaleTag()
 
 QString MachineGuid(const QString &machineIdFile)
 {
-    QFile file(machineIdFile);
-    if (!file.open(QIODevice::ReadOnly))
-        return QString();
-    const QByteArray id = file.readAll().trimmed();
+    const QByteArray id = MachineId::read(machineIdFile);
     if (id.isEmpty())
         return QString();
     const QByteArray mac = QMessageAuthenticationCode::hash(id, QByteArrayLiteral("Orvanta machine identifier v1"),

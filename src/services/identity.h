@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/machineid.h"
+
 #include <QString>
 
 // How a client describes itself to the vendor.
@@ -13,6 +15,6 @@ QString LocaleTag();
 // An identifier of this machine for this application: HMAC-SHA256 of /etc/machine-id under a fixed
 // application key, shown as a GUID. The raw machine id never leaves the machine. Empty when the
 // machine has no id. `machineIdFile` is for tests.
-QString MachineGuid(const QString &machineIdFile = QStringLiteral("/etc/machine-id"));
+QString MachineGuid(const QString &machineIdFile = MachineId::systemFile());
 
 } // namespace Identity

@@ -1,4 +1,4 @@
-#include "app/versioninfo.h"
+#include "platform/versionblock.h"
 
 #include <QFile>
 #include <QStringList>

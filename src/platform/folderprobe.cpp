@@ -1,0 +1,21 @@
+#include "platform/folderprobe.h"
+
+#include <QFile>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace FolderProbe {
+
+bool canCreateFiles(const QString &folder)
+{
+    const QString slashed = folder.endsWith(u'/') ? folder : folder + u'/';
+    const QByteArray probe = QFile::encodeName(slashed + QStringLiteral("chk.tmp"));
+    const int fd = ::open(probe.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return false;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return true;
+}
+
+} // namespace FolderProbe

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <atomic>
+
+// SIGINT and SIGTERM as stop requests: each clears the run flag, like the STOP button (a second one
+// does the same, so a program that writes its files at the end always gets to write them).
+namespace StopSignals {
+
+void install(std::atomic<bool> &running);
+// The number of the last stop signal received, 0 when none came.
+int received();
+// Whether standard error is a terminal (progress is drawn only there).
+bool standardErrorIsTerminal();
+
+} // namespace StopSignals
