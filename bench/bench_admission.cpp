@@ -48,17 +48,17 @@ int main()
     std::atomic<bool> running{true};
     RunSettings settings;
     settings.scope = ScopeChoice::DomainNameOnly;
-    settings.options.IgnoreExtensions = ScanDefaults::ignoreExtensions();
+    settings.options.ignoreExtensions = ScanDefaults::ignoreExtensions();
     settings.ignoreUrlsText = QStringLiteral("*/private/*\r\n*logout*");
     TCollector collector(settings, host, errors, running);
-    collector.setMemoSatir(QStringLiteral("https://bench.example.com/"));
+    collector.setScopeReference(QStringLiteral("https://bench.example.com/"));
     for (int i = 0; i < 100000; ++i)
         collector.AddURL(QStringLiteral("https://bench.example.com/existing/%1").arg(i), QString());
     collector.flushRows();
     std::printf("list: %lld rows\n", static_cast<long long>(collector.rowCount()));
 
     t.restart();
-    collector.setMemoSatir(QStringLiteral("https://bench.example.com/index.html"));
+    collector.setScopeReference(QStringLiteral("https://bench.example.com/index.html"));
     collector.ExtractLinks(page, QStringLiteral("https://bench.example.com/index.html"));
     collector.flushRows();
     std::printf("extraction + admission: %lld rows after, in %lld ms\n",

@@ -29,9 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const ScopeChoice scope : {ScopeChoice::DomainNameOnly, ScopeChoice::SubdomainNameOnly, ScopeChoice::AllDomainNames}) {
         RunSettings settings;
         settings.scope = scope;
-        settings.options.IgnoreExtensions = QStringLiteral("png css");
+        settings.options.ignoreExtensions = QStringLiteral("png css");
         TCollector collector(settings, host, errors, running);
-        collector.setMemoSatir(f.at(1));
+        collector.setScopeReference(f.at(1));
         collector.AddURL(f.at(0), f.at(1));
         if (collector.rowCount() == 0)
             continue;

@@ -53,22 +53,22 @@ void TAppForm::Button1Click()
         Edit1->setPlainText(prefixed);
     m_model->clear();
 
-    m_scanOptions.IgnoreExtensions = TextTools::trimControl(Edit2->text());
+    m_scanOptions.ignoreExtensions = TextTools::trimControl(Edit2->text());
     bool ok = false;
     const qint64 connectTimeout = StartRules::parseTimeout(Edit3->text(), &ok);
     if (!ok) {
         m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(Edit3->text())), AppTexts::Title);
         return;
     }
-    m_scanOptions.ConnectionTimeout = connectTimeout;
+    m_scanOptions.connectionTimeout = connectTimeout;
     const qint64 responseTimeout = StartRules::parseTimeout(Edit4->text(), &ok);
     if (!ok) {
         m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(Edit4->text())), AppTexts::Title);
         return;
     }
-    m_scanOptions.ResponseTimeout = responseTimeout;
-    m_scanOptions.Agent = ComboBox1->currentText();
-    m_scanOptions.AcceptInvalidCerts = CheckBoxAcceptInvalidCerts->isChecked();
+    m_scanOptions.responseTimeout = responseTimeout;
+    m_scanOptions.agent = ComboBox1->currentText();
+    m_scanOptions.acceptInvalidCerts = CheckBoxAcceptInvalidCerts->isChecked();
 
     setRunningState(true);
     QCoreApplication::processEvents(); // paint the new state once

@@ -75,23 +75,23 @@ const std::vector<Option> &options()
         {QStringLiteral("--recursive"), QStringLiteral("-r"), QString(), QStringLiteral("follow the links of every page found"),
          [](Parsing &p, const QString &, QString *) { p.recursive = true; return true; }},
         {QStringLiteral("--ignore-ext"), QString(), QStringLiteral("WORDS"), QStringLiteral("ignored file extensions, separated by spaces"),
-         [](Parsing &p, const QString &v, QString *) { p.request->run.options.IgnoreExtensions = TextTools::trimControl(v); return true; }},
+         [](Parsing &p, const QString &v, QString *) { p.request->run.options.ignoreExtensions = TextTools::trimControl(v); return true; }},
         {QStringLiteral("--ignore-url"), QString(), QStringLiteral("MASK"), QStringLiteral("one ignore mask (* ? [set] [!set]); repeatable"),
          [](Parsing &p, const QString &v, QString *) { p.masks.append(v); return true; }},
         {QStringLiteral("--connect-timeout"), QString(), QStringLiteral("MS"),
          QStringLiteral("connection time-out in milliseconds (default 5000; 0: no limit)"),
          [](Parsing &p, const QString &v, QString *error) {
-             return takeTimeout(QStringLiteral("--connect-timeout"), v, &p.request->run.options.ConnectionTimeout, error);
+             return takeTimeout(QStringLiteral("--connect-timeout"), v, &p.request->run.options.connectionTimeout, error);
          }},
         {QStringLiteral("--response-timeout"), QString(), QStringLiteral("MS"),
          QStringLiteral("time-out for each wait for data (default 5000; 0: no limit)"),
          [](Parsing &p, const QString &v, QString *error) {
-             return takeTimeout(QStringLiteral("--response-timeout"), v, &p.request->run.options.ResponseTimeout, error);
+             return takeTimeout(QStringLiteral("--response-timeout"), v, &p.request->run.options.responseTimeout, error);
          }},
         {QStringLiteral("--agent"), QString(), QStringLiteral("TEXT"), QStringLiteral("user agent; an empty TEXT sends no User-Agent header"),
-         [](Parsing &p, const QString &v, QString *) { p.request->run.options.Agent = v; return true; }},
+         [](Parsing &p, const QString &v, QString *) { p.request->run.options.agent = v; return true; }},
         {QStringLiteral("--insecure"), QString(), QString(), QStringLiteral("accept invalid TLS certificates"),
-         [](Parsing &p, const QString &, QString *) { p.request->run.options.AcceptInvalidCerts = true; return true; }},
+         [](Parsing &p, const QString &, QString *) { p.request->run.options.acceptInvalidCerts = true; return true; }},
         {QStringLiteral("--parallel"), QStringLiteral("-p"), QStringLiteral("N"),
          QStringLiteral("requests at a time, 1 to 32 (default 8); results are the same"),
          [](Parsing &p, const QString &v, QString *error) {
@@ -185,10 +185,10 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     run.scope = ScopeChoice::AllDomainNames;
     run.detectLinks = true;
     run.recursive = false;
-    run.options.IgnoreExtensions = ScanDefaults::ignoreExtensions();
-    run.options.ConnectionTimeout = ScanDefaults::kTimeoutMs;
-    run.options.ResponseTimeout = ScanDefaults::kTimeoutMs;
-    run.options.Agent = ScanDefaults::firstAgent();
+    run.options.ignoreExtensions = ScanDefaults::ignoreExtensions();
+    run.options.connectionTimeout = ScanDefaults::kTimeoutMs;
+    run.options.responseTimeout = ScanDefaults::kTimeoutMs;
+    run.options.agent = ScanDefaults::firstAgent();
     run.parallel = 8;
     request->separator = ListSeparator::system();
 

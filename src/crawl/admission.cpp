@@ -3,12 +3,12 @@
 
 #include "crawl/linkresolution.h"
 
-void TCollector::setMemoSatir(const QString &url)
+void TCollector::setScopeReference(const QString &url)
 {
-    if (url == m_memoSatir)
+    if (url == m_scopeReference)
         return;
-    m_memoSatir = url;
-    m_memoSiteKnown = false; // worked out at the first scope test, then kept for the page's links
+    m_scopeReference = url;
+    m_scopeSiteKnown = false; // worked out at the first scope test, then kept for the page's links
 }
 
 bool TCollector::hasIgnoredExtension(const QString &link) const
@@ -36,14 +36,14 @@ bool TCollector::inScope(const QString &link)
     // e-mail and telephone links belong to no site: only "All Domain Names" admits them
     if (LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
         return false;
-    if (!m_memoSiteKnown) {
-        m_memoSite = SiteScope::siteOf(m_memoSatir);
-        m_memoSiteKnown = true;
+    if (!m_scopeSiteKnown) {
+        m_scopeSite = SiteScope::siteOf(m_scopeReference);
+        m_scopeSiteKnown = true;
     }
     const SiteScope::Site site = SiteScope::siteOf(link);
     if (m_settings.scope == ScopeChoice::DomainNameOnly)
-        return site.domain == m_memoSite.domain;
-    return site.authority == m_memoSite.authority;
+        return site.domain == m_scopeSite.domain;
+    return site.authority == m_scopeSite.authority;
 }
 
 const QUrl &TCollector::baseFor(const QString &source)

@@ -15,7 +15,7 @@ TCollector::TCollector(const RunSettings &settings, ScanHost &host, PendingError
     : m_settings(settings), m_host(host), m_errors(errors), m_running(running)
 {
     // the extension words run up to the next space; the remainder is trimmed after each word
-    QString rest = TextTools::trimControl(settings.options.IgnoreExtensions);
+    QString rest = TextTools::trimControl(settings.options.ignoreExtensions);
     while (!rest.isEmpty()) {
         const qsizetype space = rest.indexOf(u' ');
         const QString word = space < 0 ? rest : rest.left(space);
@@ -51,15 +51,15 @@ struct DocumentRecord
 };
 } // namespace
 
-QByteArray TCollector::GetURL(const QString &url, qint64 satirno)
+QByteArray TCollector::GetURL(const QString &url, qint64 row)
 {
-    return recordFetched(PageFetch::fetchPage(url, m_settings.options), url, satirno);
+    return recordFetched(PageFetch::fetchPage(url, m_settings.options), url, row);
 }
 
-QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 satirno)
+QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 row)
 {
     PageFetch::recordFailure(page, url, m_errors);
-    m_host.addRowStatus(satirno, page.status, page.outcome);
+    m_host.addRowStatus(row, page.status, page.outcome);
     return page.text;
 }
 
@@ -75,7 +75,7 @@ void TCollector::CollectNow()
         const QString url = TextTools::trimControl(line);
         if (url.isEmpty())
             continue;
-        setMemoSatir(url);
+        setScopeReference(url);
         AddURL(url, QString());
         ++startCount;
     }
@@ -100,16 +100,16 @@ void TCollector::CollectNow()
         m_host.showRowCount(rowCount());
         if (!m_running.load())
             break;
-        const QString sourcelink = m_rows[size_t(i)];
-        setMemoSatir(sourcelink);
+        const QString rowUrl = m_rows[size_t(i)];
+        setScopeReference(rowUrl);
         // e-mail and telephone rows are never requested: they are labelled here, without the
         // prefetcher and without a document record
-        const bool contact = PageFetch::isContactLink(sourcelink);
-        const QString document = contact ? QString() : LinkResolution::documentKey(sourcelink);
+        const bool contact = PageFetch::isContactLink(rowUrl);
+        const QString document = contact ? QString() : LinkResolution::documentKey(rowUrl);
         if (const auto known = contact ? documents.cend() : documents.constFind(document); known != documents.cend()) {
-            m_host.showLoading(sourcelink);
+            m_host.showLoading(rowUrl);
             if (known->failed)
-                m_errors.append(sourcelink, known->failure);
+                m_errors.append(rowUrl, known->failure);
             if (known->hasStatus)
                 m_host.addRowStatus(i, known->status, known->outcome);
             m_host.showRowCount(rowCount());
@@ -118,7 +118,7 @@ void TCollector::CollectNow()
         FetchedPage page;
         DocumentRecord record;
         try {
-            m_host.showLoading(sourcelink);
+            m_host.showLoading(rowUrl);
             if (ahead && !contact) {
                 for (; requested < rowCount() && requested < i + kAheadFactor * parallel; ++requested) {
                     const QString url = m_rows[size_t(requested)];
@@ -132,28 +132,28 @@ void TCollector::CollectNow()
                 }
                 page = ahead->take(i);
             } else {
-                page = PageFetch::fetchPage(sourcelink, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running});
+                page = PageFetch::fetchPage(rowUrl, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running});
             }
             if (page.stopped) {
                 m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
                 break;
             }
             record = {page.status, page.outcome, page.failed, page.failure, !page.escaped};
-            recordFetched(page, sourcelink, i);
+            recordFetched(page, rowUrl, i);
         } catch (const OrvantaError &e) {
             page.text.clear();
             record = {QString(), RowOutcome::None, true, e.message(), false};
-            m_errors.append(sourcelink, e.message());
+            m_errors.append(rowUrl, e.message());
         } catch (const std::exception &e) {
             page.text.clear();
             record = {QString(), RowOutcome::None, true, QString::fromLocal8Bit(e.what()), false};
-            m_errors.append(sourcelink, record.failure);
+            m_errors.append(rowUrl, record.failure);
         }
         if (!contact)
             documents.insert(document, record);
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
         if (follow)
-            ExtractLinks(page.text, page.finalUrl.isEmpty() ? sourcelink : page.finalUrl);
+            ExtractLinks(page.text, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
         flushRows();
         m_host.showRowCount(rowCount());
     }

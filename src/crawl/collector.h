@@ -41,14 +41,14 @@ public:
     // page's base: the URL the page was answered from, or its <base href> resolved against that.
     void ExtractLinks(const QByteArray &pageText, const QString &pageUrl);
     // Fetches one row's URL, writes the row's status and returns the page text.
-    QByteArray GetURL(const QString &url, qint64 satirno);
+    QByteArray GetURL(const QString &url, qint64 row);
     // Records a fetched row: its failure, then its status; returns its page text. Throws OrvantaError
     // when the row's body could not be handled (the row then gets no status).
-    QByteArray recordFetched(const FetchedPage &page, const QString &url, qint64 satirno);
+    QByteArray recordFetched(const FetchedPage &page, const QString &url, qint64 row);
 
     // The scope reference of the next admissions.
-    void setMemoSatir(const QString &url);
-    const QString &MemoSatir() const { return m_memoSatir; }
+    void setScopeReference(const QString &url);
+    const QString &scopeReference() const { return m_scopeReference; }
 
     // Hands rows admitted since the last hand-off to the host.
     void flushRows();
@@ -69,9 +69,9 @@ private:
 
     QStringList m_extensionSuffixes; // "." + each ignored extension word
     std::vector<UrlMask> m_ignoreUrls;
-    QString m_memoSatir;
-    SiteScope::Site m_memoSite; // the site of MemoSatir
-    bool m_memoSiteKnown = false;
+    QString m_scopeReference;
+    SiteScope::Site m_scopeSite; // the site of the scope reference
+    bool m_scopeSiteKnown = false;
     QString m_baseText;         // the last source admission saw, and its parsed form
     QUrl m_base;
     bool m_baseParsed = false;

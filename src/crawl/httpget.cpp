@@ -47,7 +47,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
     CURLM *multi = context.connections ? static_cast<CURLM *>(context.connections) : curl_multi_init();
     CURL *h = curl_easy_init();
     curl_slist *headers = nullptr;
-    if (options.Agent.isEmpty())
+    if (options.agent.isEmpty())
         headers = curl_slist_append(headers, "User-Agent:"); // no User-Agent header at all
     HttpTransfer::configure(h, t, options, headers, errorBuffer);
 
@@ -58,7 +58,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         errorBuffer[0] = 0;
         bool readTimedOut = false;
         bool stopped = false;
-        const CURLcode rc = HttpTransfer::perform(multi, h, t, options.ResponseTimeout, readTimedOut, context, stopped);
+        const CURLcode rc = HttpTransfer::perform(multi, h, t, options.responseTimeout, readTimedOut, context, stopped);
         if (stopped || t.stoppedForBudget) {
             result = HttpResult();
             result.stopped = true;
@@ -76,7 +76,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && (t.capped || t.skippedBody))) {
             result.failed = true;
             if (readTimedOut)
-                result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.ResponseTimeout);
+                result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.responseTimeout);
             else if (rc == CURLE_OUT_OF_MEMORY && !t.headersDone)
                 // the transfer library refuses a header line beyond its limit with an out-of-memory code
                 result.failureMessage = QStringLiteral("Response header too large: a header line is longer than 100 KiB");

@@ -124,16 +124,16 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
     curl_easy_setopt(h, CURLOPT_PROXY, ""); // no proxy, not even one from the environment
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies live for this call's chain only
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    const QByteArray agent = options.Agent.toUtf8();
+    const QByteArray agent = options.agent.toUtf8();
     if (!agent.isEmpty())
         curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData()); // copied by libcurl
-    const long connectMs = asLong32(options.ConnectionTimeout);
+    const long connectMs = asLong32(options.connectionTimeout);
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 0L);
 
     // TLS 1.0 to 1.3; the old versions need the lowest security level of the cipher list
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_DEFAULT));
     curl_easy_setopt(h, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0");
-    CurlSetup::applyCertificateChecks(h, !options.AcceptInvalidCerts);
+    CurlSetup::applyCertificateChecks(h, !options.acceptInvalidCerts);
 
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);

@@ -7,11 +7,11 @@
 // the next Start.
 struct ScanOptions
 {
-    QString IgnoreExtensions;
-    qint64 ConnectionTimeout = 0; // milliseconds; 0 or less: no limit of our own
-    qint64 ResponseTimeout = 0;   // milliseconds, for each wait for data; 0 or less: no limit
-    QString Agent;                // sent unchanged; empty sends no User-Agent header
-    bool AcceptInvalidCerts = false;
+    QString ignoreExtensions;
+    qint64 connectionTimeout = 0; // milliseconds; 0 or less: no limit of our own
+    qint64 responseTimeout = 0;   // milliseconds, for each wait for data; 0 or less: no limit
+    QString agent;                // sent unchanged; empty sends no User-Agent header
+    bool acceptInvalidCerts = false;
 };
 
 // Which of the three scope choices is checked.

@@ -21,13 +21,13 @@ struct Admission
         RunSettings s;
         s.scope = scope;
         s.ignoreUrlsText = masks;
-        s.options.IgnoreExtensions = extensions;
+        s.options.ignoreExtensions = extensions;
         collector = std::make_unique<TCollector>(s, host, errors, running);
     }
     // The row a candidate becomes, or "rejected".
     QString admit(const QString &link, const QString &source, const QString &memo)
     {
-        collector->setMemoSatir(memo);
+        collector->setScopeReference(memo);
         const qint64 before = collector->rowCount();
         collector->AddURL(link, source);
         if (collector->rowCount() == before)

@@ -32,9 +32,9 @@ private:
 ScanOptions TestFetch::options(qint64 responseTimeout) const
 {
     ScanOptions o;
-    o.ConnectionTimeout = 3000;
-    o.ResponseTimeout = responseTimeout;
-    o.Agent = QStringLiteral("Orvanta-Test/1");
+    o.connectionTimeout = 3000;
+    o.responseTimeout = responseTimeout;
+    o.agent = QStringLiteral("Orvanta-Test/1");
     return o;
 }
 
@@ -149,7 +149,7 @@ void TestFetch::agentHeader()
     QVERIFY(!page.text.contains("accept-encoding"));
 
     ScanOptions noAgent = options();
-    noAgent.Agent.clear();
+    noAgent.agent.clear();
     page = PageFetch::fetch(m_server.url(QStringLiteral("/headers")), noAgent, errors);
     QVERIFY2(!page.text.contains("user-agent"), page.text.constData());
     QCOMPARE(errors.text(), QString());
@@ -190,7 +190,7 @@ void TestFetch::tls()
     else
         qunsetenv("SSL_CERT_FILE");
     ScanOptions o = options();
-    o.AcceptInvalidCerts = acceptInvalid;
+    o.acceptInvalidCerts = acceptInvalid;
     PendingErrors errors;
     const QString url = tls13 ? m_server.tls13Url(QStringLiteral("/ok")) : m_server.tls12Url(QStringLiteral("/ok"));
     const FetchedPage page = PageFetch::fetch(url, o, errors);

@@ -62,10 +62,10 @@ RunSettings TestScanRun::settings(const QString &startText, bool detect, bool re
     s.detectLinks = detect;
     s.recursive = recursive;
     s.scope = ScopeChoice::AllDomainNames; // the fixture site links only to itself and to an e-mail address
-    s.options.IgnoreExtensions = ScanDefaults::ignoreExtensions();
-    s.options.ConnectionTimeout = 3000;
-    s.options.ResponseTimeout = 3000;
-    s.options.Agent = ScanDefaults::firstAgent();
+    s.options.ignoreExtensions = ScanDefaults::ignoreExtensions();
+    s.options.connectionTimeout = 3000;
+    s.options.responseTimeout = 3000;
+    s.options.agent = ScanDefaults::firstAgent();
     return s;
 }
 
@@ -246,7 +246,7 @@ void TestScanRun::stopReachesATricklingTransfer()
     QFETCH(int, responseTimeout);
     RunSettings s = settings(m_server.url(QStringLiteral("/trickle?s=30")) + u'\n' + page("e.html"), true, true);
     s.parallel = parallel;
-    s.options.ResponseTimeout = responseTimeout;
+    s.options.responseTimeout = responseTimeout;
     Run run;
     run.host.onLoading = [&](const QString &) { run.running = false; };
     QElapsedTimer clock;
@@ -274,7 +274,7 @@ void TestScanRun::parallelWalkGivesTheSameResults()
 {
     RunSettings s = settings(page("mixed.html"), true, true);
     s.scope = ScopeChoice::AllDomainNames;
-    s.options.ResponseTimeout = 500;
+    s.options.responseTimeout = 500;
     Run one;
     one.collect(s);
     s.parallel = 8;
