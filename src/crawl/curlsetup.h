@@ -15,5 +15,11 @@ void applyCertificateChecks(CURL *handle, bool verify);
 // A failure as the user reads it: the library's own detailed text when it wrote one, else its text
 // for the code.
 QString failureText(CURLcode code, const char *errorBuffer);
+// What the sockets a multi handle waits to read from have received so far (one request runs on it at
+// a time, so they are that request's); -1 when that cannot be told.
+qint64 bytesReceived(CURLM *multi);
+// Runs one request on its own multi handle. Once connected, a wait for data longer than `waitMs`
+// (any byte received restarts it) ends the request with CURLE_OPERATION_TIMEDOUT and `waitedTooLong`.
+CURLcode performWithWaitLimit(CURL *handle, int waitMs, bool *waitedTooLong);
 
 } // namespace CurlSetup

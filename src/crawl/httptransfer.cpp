@@ -1,9 +1,6 @@
 #include "crawl/httptransfer.h"
 
 #include "crawl/curlsetup.h"
-#include "platform/socketactivity.h"
-
-#include <sys/select.h>
 
 namespace HttpTransfer {
 
@@ -88,30 +85,6 @@ long asLong32(qint64 value)
     return long(qint32(value & 0xffffffff)); // the low 32 bits, as the options are 32-bit values
 }
 
-// What the sockets the transfer waits to read from have received so far (one request runs on the
-// multi handle at a time, so they are its own); -1 when that cannot be told.
-qint64 receivedOnReadSockets(CURLM *multi)
-{
-    fd_set reading;
-    fd_set writing;
-    fd_set failing;
-    FD_ZERO(&reading);
-    FD_ZERO(&writing);
-    FD_ZERO(&failing);
-    int highest = -1;
-    if (curl_multi_fdset(multi, &reading, &writing, &failing, &highest) != CURLM_OK || highest < 0)
-        return -1;
-    qint64 total = -1;
-    for (int fd = 0; fd <= highest; ++fd) {
-        if (!FD_ISSET(fd, &reading))
-            continue;
-        const qint64 received = SocketActivity::bytesReceived(fd);
-        if (received >= 0)
-            total = qMax<qint64>(total, 0) + received;
-    }
-    return total;
-}
-
 } // namespace
 
 void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer)
@@ -187,7 +160,7 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
         if (t.connected && responseTimeout > 0) {
             // any byte the connection received restarts the wait, also inside a header line that is
             // still arriving (the header callback sees whole lines only)
-            const qint64 received = receivedOnReadSockets(multi);
+            const qint64 received = CurlSetup::bytesReceived(multi);
             if (received >= 0 && received != t.socketBytes) {
                 t.socketBytes = received;
                 t.lastActivity = t.clock.elapsed();

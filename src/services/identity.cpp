@@ -46,8 +46,9 @@ QString MachineGuid(const QString &machineIdFile)
         return QString();
     const QByteArray mac = QMessageAuthenticationCode::hash(id, QByteArrayLiteral("Orvanta machine identifier v1"),
                                                             QCryptographicHash::Sha256);
-    const QByteArray hex = mac.left(16).toHex().toUpper();
-    return QStringLiteral("{%1-%2-%3-%4-%5}")
+    // the registry's form: lower-case hexadecimal groups 8-4-4-4-12, no braces
+    const QByteArray hex = mac.left(16).toHex();
+    return QStringLiteral("%1-%2-%3-%4-%5")
         .arg(QString::fromLatin1(hex.mid(0, 8)), QString::fromLatin1(hex.mid(8, 4)), QString::fromLatin1(hex.mid(12, 4)),
              QString::fromLatin1(hex.mid(16, 4)), QString::fromLatin1(hex.mid(20, 12)));
 }

@@ -100,14 +100,15 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     curl_easy_setopt(h, CURLOPT_POST, 1L);
     curl_easy_setopt(h, CURLOPT_POSTFIELDS, form.constData());
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(form.size()));
+    // the time-out limits connecting, and then each wait for data
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
-    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, long(timeoutMs) * 2); // connecting, then the answer
     CurlSetup::applyCertificateChecks(h, true);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
     curl_easy_setopt(h, CURLOPT_HEADERDATA, &answer);
-    const CURLcode rc = curl_easy_perform(h);
+    bool waitedTooLong = false;
+    const CURLcode rc = CurlSetup::performWithWaitLimit(h, timeoutMs, &waitedTooLong);
     long status = 0;
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     curl_easy_cleanup(h);
@@ -116,7 +117,8 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     if (answer.tooLong)
         throw OrvantaError(QStringLiteral("The answer is longer than %1 bytes.").arg(MaxAnswerBytes));
     if (rc != CURLE_OK)
-        throw OrvantaError(CurlSetup::failureText(rc, errorBuffer));
+        throw OrvantaError(waitedTooLong ? QStringLiteral("Read timed out after %1 ms").arg(timeoutMs)
+                                         : CurlSetup::failureText(rc, errorBuffer));
     if (status < 200 || status > 299)
         throw OrvantaError(QStringLiteral("HTTP status %1").arg(status));
     return decodeAnswer(answer);

@@ -3,7 +3,7 @@
 #include "services/identity.h"
 #include "services/transport.h"
 
-#include <QRegularExpression>
+#include "crawl/texttools.h"
 
 namespace {
 
@@ -14,12 +14,24 @@ int readInt(QSettings &s, const QString &key, int defaultValue)
     return ok ? v : defaultValue;
 }
 
+// The answer's lines: each ends at CR, LF or CR LF; a break at the very end opens no further line, and
+// an empty answer has none (a line that is missing leaves its stored value unchanged).
 QStringList answerLines(const QString &answer)
 {
-    QString text = answer;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text.split(u'\n');
+    return TextTools::splitLines(answer);
+}
+
+// A version with its dots removed is a whole number, however many digits it has.
+bool isWholeNumber(const QString &text)
+{
+    qsizetype i = (text.startsWith(u'+') || text.startsWith(u'-')) ? 1 : 0;
+    if (i >= text.size())
+        return false;
+    for (; i < text.size(); ++i) {
+        if (text.at(i) < u'0' || text.at(i) > u'9')
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -74,6 +86,7 @@ void TChecker::Execute()
     st.HowMany += 1;
     reg.setValue(QStringLiteral("HowMany"), QString::number(st.HowMany));
     reg.setValue(QStringLiteral("InstalledVersion"), m_env.appVersion);
+    reg.sync(); // in the store before the request, so a program ended during a slow check keeps them
 
     const QString storedUrl = reg.value(QStringLiteral("CurrentURL")).toString();
     if (!storedUrl.isEmpty())
@@ -115,13 +128,12 @@ void TChecker::Execute()
                 }
                 if (lines.size() >= 6) {
                     const QString notice = VendorTransport::ExtractTagValue(lines.at(5), QStringLiteral("important"));
-                    if (!notice.trimmed().isEmpty() && m_env.showNotice)
+                    if (!TextTools::trimControl(notice).isEmpty() && m_env.showNotice)
                         m_env.showNotice(notice);
                 }
-                static const QRegularExpression wholeNumber(QStringLiteral("^[+-]?[0-9]{1,9}$"));
                 QString digits = st.LatestVersion;
                 digits.remove(u'.');
-                if (st.LatestVersion != m_env.appVersion && wholeNumber.match(digits).hasMatch()
+                if (st.LatestVersion != m_env.appVersion && isWholeNumber(digits)
                     && (storedDate != today || dayCount < MaxChecksPerDay))
                     st.UpdateAvailable = true;
             }

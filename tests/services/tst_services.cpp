@@ -15,10 +15,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <thread>
 
 using namespace VendorTransport;
 
@@ -39,6 +41,9 @@ private slots:
     void emails();
     void feedback();
     void popupLink();
+    void missingLinesKeepStoredValues();
+    void countsStoredBeforeTheRequest();
+    void slowAnswerFails();
     void checkJobDeliversItsResult();
     void checkJobGoneBeforeItsResult();
 
@@ -140,7 +145,8 @@ void TestServices::identity()
     f.write("0123456789abcdef0123456789abcdef\n");
     f.close();
     const QString guid = Identity::MachineGuid(idFile);
-    QVERIFY2(QRegularExpression(QStringLiteral("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$")).match(guid).hasMatch(), qPrintable(guid));
+    // the registry's form: lower case, no braces
+    QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{4}-[0-9a-f]{12}$")).match(guid).hasMatch(), qPrintable(guid));
     QCOMPARE(Identity::MachineGuid(idFile), guid);
     QVERIFY(!guid.contains(QStringLiteral("0123456789")));
     QCOMPARE(Identity::MachineGuid(dir.filePath(QStringLiteral("missing"))), QString());
@@ -160,6 +166,7 @@ void TestServices::updateCheck_data()
     QTest::newRow("another version") << QByteArray("<version>4.1</version>\r\n<url>https://dl.example/o41</url>\r\n") << ok << true << true << QStringLiteral("https://dl.example/o41");
     QTest::newRow("the same version") << QByteArray("<version>4.0</version>\n<url>https://dl.example/o40</url>") << ok << true << false << QStringLiteral("https://dl.example/o40");
     QTest::newRow("a lower version") << QByteArray("<version>3.9</version>\n<url>u</url>") << ok << true << true << QStringLiteral("u");
+    QTest::newRow("a version of many digits") << QByteArray("<version>2025.12.15.10</version>\r<url>u</url>") << ok << true << true << QStringLiteral("u");
     QTest::newRow("not numeric") << QByteArray("<version>4.1b</version>\n<url>u</url>") << ok << true << false << QStringLiteral("u");
     QTest::newRow("empty url line") << QByteArray("<version>4.2</version>\n<url></url>") << ok << true << true << QString();
     QTest::newRow("error answer") << QByteArray("ERROR: no") << ok << false << false << QString();
@@ -288,7 +295,7 @@ void TestServices::feedback()
     QCOMPARE(beeps, 1);
     QCOMPARE(requests().size(), before);
 
-    form->Memo1->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));
+    form->Memo1->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));  // the line break goes as CR LF
     form->Edit1->setText(QStringLiteral(" a@localhost "));
     form->BitBtn1Click();
     QCOMPARE(boxes.last(), QStringLiteral("Failure|Invalid e-mail address!"));
@@ -300,7 +307,7 @@ void TestServices::feedback()
     form->BitBtn1Click();
     QCOMPARE(boxes.last(), QStringLiteral("Failure|Something went wrong. Your feedback could not be delivered.\r\rPlease try again later."));
     QCOMPARE(requests().last().value(QStringLiteral("body")).toString(),
-             QStringLiteral("cmd=feedback&appname=MERIVAX%20-%20Orvanta&version=4.0&feedback=I%20dislike%20it%21%0DNice%20%26%3D%20tool%0Areally&email=me%40mail.example"));
+             QStringLiteral("cmd=feedback&appname=MERIVAX%20-%20Orvanta&version=4.0&feedback=I%20dislike%20it%21%0DNice%20%26%3D%20tool%0D%0Areally&email=me%40mail.example"));
 
     form->Edit1->clear();
     setAnswer("OK\r\n");
@@ -310,6 +317,57 @@ void TestServices::feedback()
     QCOMPARE(boxes.last(), QStringLiteral("Success|Your feedback is received.\r\rThank you!"));
     QVERIFY(!requests().last().value(QStringLiteral("body")).toString().contains(QStringLiteral("email=")));
     QTRY_VERIFY(guard.isNull()); // delivered: the form closed and freed itself
+}
+
+void TestServices::slowAnswerFails()
+{
+    // the time-out limits each wait for data: an answer that keeps silent for 1.5 times as long fails
+    setAnswer("OK\r\n");
+    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
+    QVERIFY(delay.open(QIODevice::WriteOnly));
+    delay.write("1.5");
+    delay.close();
+    const QString url = QStringLiteral("https://") + m_server->tls12HostPort() + FeedbackScript;
+    QVERIFY_THROWS_EXCEPTION(OrvantaError, PostForm(url, {QStringLiteral("cmd=feedback")}, 1000));
+    QVERIFY(delay.remove());
+    QCOMPARE(PostForm(url, {QStringLiteral("cmd=feedback")}, 1000), QStringLiteral("OK\r\n"));
+}
+
+void TestServices::missingLinesKeepStoredValues()
+{
+    // a line break at the end opens no line, an empty answer has none: what they lack stays stored
+    QTemporaryDir dir;
+    const QString registry = dir.filePath(QStringLiteral("registry.ini"));
+    setAnswer("<version>4.1</version>\r\n<url>https://dl.example/o41</url>\r\n");
+    runCheck(registry);
+    setAnswer("<version>4.2</version>\n");
+    runCheck(registry, QDate(2026, 12, 14));
+    auto reg = openCheckerRegistry(registry);
+    QCOMPARE(reg->value(QStringLiteral("CurrentVersion")).toString(), QStringLiteral("4.2"));
+    QCOMPARE(TChecker::decodeUrl(reg->value(QStringLiteral("CurrentURL")).toString()), QStringLiteral("https://dl.example/o41"));
+    setAnswer("");
+    runCheck(registry, QDate(2026, 12, 15));
+    reg = openCheckerRegistry(registry);
+    QCOMPARE(reg->value(QStringLiteral("CurrentVersion")).toString(), QStringLiteral("4.2"));
+}
+
+void TestServices::countsStoredBeforeTheRequest()
+{
+    // a program ended during a slow check keeps the start count and the installed version
+    QTemporaryDir dir;
+    const QString registry = dir.filePath(QStringLiteral("registry.ini"));
+    setAnswer("<version>4.0</version>");
+    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
+    QVERIFY(delay.open(QIODevice::WriteOnly));
+    delay.write("1.5");
+    delay.close();
+    std::thread check([&] { runCheck(registry); });
+    QTest::qWait(700); // the request waits for the slow vendor
+    const QSettings stored(registry, QSettings::IniFormat);
+    QCOMPARE(stored.value(QStringLiteral("Settings/HowMany")).toString(), QStringLiteral("1"));
+    QCOMPARE(stored.value(QStringLiteral("Settings/InstalledVersion")).toString(), QStringLiteral("4.0"));
+    check.join();
+    QVERIFY(delay.remove());
 }
 
 void TestServices::popupLink()

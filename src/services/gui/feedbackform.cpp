@@ -147,7 +147,12 @@ QString TFeedbackForm::feedbackText() const
         text = kLike + u'\r';
     else if (isSelected(Panel5))
         text = kDislike + u'\r';
-    return text + TextTools::trimControl(Memo1->toPlainText());
+    // the memo's line breaks go on the wire as CR LF, as a Windows memo hands them over
+    QString memo = TextTools::trimControl(Memo1->toPlainText());
+    memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    memo.replace(u'\r', u'\n');
+    memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
+    return text + memo;
 }
 
 void TFeedbackForm::BitBtn1Click()
