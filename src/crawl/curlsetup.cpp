@@ -58,6 +58,22 @@ qint64 bytesReceived(CURLM *multi)
 }
 
 
+bool advance(CURLM *multi, CURLcode *result)
+{
+    int running = 0;
+    if (curl_multi_perform(multi, &running) != CURLM_OK)
+        return true;
+    bool done = false;
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
+        if (message->msg == CURLMSG_DONE) {
+            *result = message->data.result;
+            done = true;
+        }
+    }
+    return done || running == 0;
+}
+
 CURLcode performWithWaitLimit(CURL *handle, int waitMs, bool *waitedTooLong)
 {
     *waitedTooLong = false;
@@ -69,20 +85,7 @@ CURLcode performWithWaitLimit(CURL *handle, int waitMs, bool *waitedTooLong)
     qint64 socketBytes = -1;
     CURLcode result = CURLE_OK;
     for (;;) {
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
-            result = CURLE_FAILED_INIT;
-            break;
-        }
-        int queued = 0;
-        bool done = false;
-        while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0)
+        if (advance(multi, &result))
             break;
         curl_off_t pretransfer = 0;
         curl_easy_getinfo(handle, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);

@@ -18,6 +18,9 @@ QString failureText(CURLcode code, const char *errorBuffer);
 // What the sockets a multi handle waits to read from have received so far (one request runs on it at
 // a time, so they are that request's); -1 when that cannot be told.
 qint64 bytesReceived(CURLM *multi);
+// One round of a multi handle that runs one request: true once the request has ended, with `result`
+// saying how (a multi handle that fails ends it too).
+bool advance(CURLM *multi, CURLcode *result);
 // Runs one request on its own multi handle. Once connected, a wait for data longer than `waitMs`
 // (any byte received restarts it) ends the request with CURLE_OPERATION_TIMEDOUT and `waitedTooLong`.
 CURLcode performWithWaitLimit(CURL *handle, int waitMs, bool *waitedTooLong);

@@ -127,19 +127,8 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
     t.socketBytes = -1;
     curl_multi_add_handle(multi, h);
     CURLcode result = CURLE_OK;
-    bool done = false;
-    while (!done) {
-        int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK)
-            break;
-        int queued = 0;
-        while (CURLMsg *message = curl_multi_info_read(multi, &queued)) {
-            if (message->msg == CURLMSG_DONE) {
-                result = message->data.result;
-                done = true;
-            }
-        }
-        if (done || running == 0)
+    for (;;) {
+        if (CurlSetup::advance(multi, &result))
             break;
         if (cancel && cancel->load()) {
             result = CURLE_ABORTED_BY_CALLBACK;
