@@ -75,6 +75,7 @@ TAppForm::TAppForm(const AppServices &services, QWidget *parent) : QMainWindow(p
 {
     buildWindow();
     buildMenus();
+    routeDroppedFilesToTheWindow();
     FormCreate();
 }
 
@@ -105,6 +106,8 @@ void TAppForm::buildWindow()
     Edit1 = new QPlainTextEdit;
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Edit1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // the URL list shows both scroll bars
+    Edit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Edit1->setPlainText(QStringLiteral("https://") + m_services.vendorHost);
     RadioButton1 = new QRadioButton(AppTexts::DomainNameOnly);
     RadioButton2 = new QRadioButton(AppTexts::SubdomainNameOnly);
@@ -139,6 +142,7 @@ void TAppForm::buildWindow()
     Edit4 = digitsEdit(QString::number(ScanDefaults::kTimeoutMs));
     ComboBox1 = new QComboBox;
     ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert); // Enter does not add the typed text as a preset
     ComboBox1->addItems(ScanDefaults::agentPresets());
     ComboBox1->setCurrentIndex(0);
     ComboBox1->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -169,7 +173,8 @@ void TAppForm::buildWindow()
     Panel5 = panel(nullptr, 30, row5);
     Memo1 = new QPlainTextEdit(QStringLiteral("https://") + m_services.vendorHost + QStringLiteral("/unwanted/*"));
     Memo1->setObjectName(QStringLiteral("Memo1"));
-    Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth); // long masks wrap: a vertical scroll bar only
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *row6 = new QHBoxLayout;
     row6->addWidget(label(AppTexts::IgnoreUrls, Memo1));
     row6->addWidget(Memo1, 1);

@@ -2,6 +2,8 @@
 // Errors tab and the text exports.
 #include "app/appform.h"
 
+#include <QEvent>
+
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
 #include "export/spreadsheet.h"
@@ -57,6 +59,31 @@ void TAppForm::dropEvent(QDropEvent *event)
 {
     WMDropFiles(event->mimeData()->urls());
     event->acceptProposedAction();
+}
+
+bool TAppForm::eventFilter(QObject *watched, QEvent *event)
+{
+    // Files dropped anywhere on the window are loaded by the window: the text boxes would otherwise
+    // take them as text (their address inserted, or a mask added). Dragged text stays theirs.
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData()->hasUrls()) {
+            if (type == QEvent::Drop)
+                WMDropFiles(drop->mimeData()->urls());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TAppForm::routeDroppedFilesToTheWindow()
+{
+    for (QWidget *child : findChildren<QWidget *>()) {
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+    }
 }
 
 void TAppForm::CopyURL1Click()

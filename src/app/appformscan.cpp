@@ -160,6 +160,8 @@ void TAppForm::CheckURL1Click()
         }
     }
     StatusPanel1->clear();
-    setWorkingCursor(false);
+    // the default cursor afterwards, also during a scan (whose own cursor this takes away)
+    while (QApplication::overrideCursor())
+        QApplication::restoreOverrideCursor();
     m_services.beep();
 }

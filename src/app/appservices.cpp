@@ -57,7 +57,10 @@ AppServices AppServices::desktop()
         return box.exec() == QMessageBox::Yes;
     };
     s.openFileName = [](QWidget *p, const QString &caption, const QString &filter) {
-        return QFileDialog::getOpenFileName(p, caption, QString(), filter);
+        QFileDialog dialog(p, caption, QString(), filter);
+        dialog.setFileMode(QFileDialog::ExistingFile);
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
     };
     s.saveFileName = [](QWidget *p, const QString &suffix, const QString &filter, const QString &initial) {
         QFileDialog dialog(p);

@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDropEvent>
 #include <QTreeView>
 
 namespace {
@@ -117,6 +118,9 @@ private slots:
     void exitDuringAScanWaitsForTheWorker();
     void commandsOnRows();
     void loadAndDropFiles();
+    void filesDroppedOnAnyBoxLoadTheList();
+    void agentBoxAndTextBoxes();
+    void checkUrlLeavesTheDefaultCursor();
     void errorsTabFollowsErrors();
     void helpAndDisplayOptions();
     void exportsAndTheDropDown();
@@ -441,6 +445,67 @@ void TestAppForm::loadAndDropFiles()
     form.DosyaAc(f.dir.path()); // a folder
     QVERIFY(f.desktop.boxes.last().contains(QStringLiteral("It is a folder.")));
     QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
+}
+
+void TestAppForm::filesDroppedOnAnyBoxLoadTheList()
+{
+    // real drag-and-drop events delivered to each box: the file is loaded, never taken as text
+    Fixture f;
+    TAppForm form(f.services());
+    const QString path = f.dir.filePath(QStringLiteral("dropped.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("http://dropped.test/\n");
+    file.close();
+    const QString masks = form.Memo1->toPlainText();
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(path)});
+    const QList<QWidget *> targets{form.Edit1->viewport(), form.Memo1->viewport(), form.Memo2->viewport(), form.Edit2,
+                                   form.ComboBox1->lineEdit()};
+    for (QWidget *target : targets) {
+        form.Edit1->setPlainText(QStringLiteral("before"));
+        QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &drop);
+        QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://dropped.test/"));
+    }
+    QCOMPARE(form.Memo1->toPlainText(), masks);
+    QVERIFY(f.ini().contains("StartURL=http://dropped.test/"));
+    QVERIFY(!f.ini().contains("dropped.txt"));
+}
+
+void TestAppForm::agentBoxAndTextBoxes()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    const int presets = form.ComboBox1->count();
+    form.ComboBox1->lineEdit()->setText(QStringLiteral("MyAgent/1"));
+    QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
+    QCOMPARE(form.ComboBox1->count(), presets); // Enter adds no sixth preset
+    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("MyAgent/1"));
+    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(form.Edit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(form.Edit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+void TestAppForm::checkUrlLeavesTheDefaultCursor()
+{
+    // even during a scan, whose working cursor the re-check takes away
+    Fixture f;
+    TAppForm form(f.services());
+    form.Edit1->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")));
+    form.Button1Click();
+    QVERIFY(QApplication::overrideCursor());
+    form.results().appendRows({m_server.url(QStringLiteral("/ok"))});
+    form.ListBox1->selectionModel()->select(form.results().index(form.results().rows().count() - 1, 0),
+                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.CheckURL1Click();
+    QVERIFY(!QApplication::overrideCursor());
+    waitForScan(form);
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestAppForm::errorsTabFollowsErrors()
