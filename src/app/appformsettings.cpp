@@ -35,6 +35,8 @@ bool TAppForm::saveKey(const QString &key, const QString &value)
 {
     if (m_loadFailed)
         return false; // the load step has ended at a refused key
+    if (m_loading && m_settings->read(key, QStringLiteral("\x01")) == value)
+        return true; // a stored value put into its control is not written back in another form
     QString error;
     if (m_settings->write(key, value, &error))
         return true;
@@ -46,13 +48,15 @@ bool TAppForm::saveKey(const QString &key, const QString &value)
 
 void TAppForm::writeScope()
 {
-    saveKey(SettingsKeys::DomainOnly, flag(RadioButton1->isChecked()));
-    saveKey(SettingsKeys::SubDomainOnly, flag(RadioButton2->isChecked()));
+    // a refused write shows its one box and ends the handler
+    if (saveKey(SettingsKeys::DomainOnly, flag(RadioButton1->isChecked())))
+        saveKey(SettingsKeys::SubDomainOnly, flag(RadioButton2->isChecked()));
 }
 
 void TAppForm::CheckBoxDetectLinksClick(bool checked)
 {
-    saveKey(SettingsKeys::DetectHyperlinks, flag(checked));
+    if (!saveKey(SettingsKeys::DetectHyperlinks, flag(checked)))
+        return; // a refused write ends the handler: Recursive is left as it is
     if (!checked)
         CheckBoxRecursive->setChecked(false); // its own handler writes "Recursive"
     CheckBoxRecursive->setEnabled(checked);

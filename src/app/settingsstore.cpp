@@ -57,6 +57,16 @@ QString SettingsStore::encodeValue(const QString &value)
 
 QString SettingsStore::decodeValue(const QString &stored)
 {
+    // A value this store wrote has every backslash doubled or standing for a line break; one with any
+    // other backslash was written by hand (a mask such as C:\new\*) and reads as it stands.
+    for (qsizetype i = 0; i < stored.size(); ++i) {
+        if (stored.at(i) != u'\\')
+            continue;
+        const QChar next = i + 1 < stored.size() ? stored.at(i + 1) : QChar();
+        if (next != u'\\' && next != u'r' && next != u'n')
+            return stored;
+        ++i;
+    }
     QString out;
     out.reserve(stored.size());
     for (qsizetype i = 0; i < stored.size(); ++i) {

@@ -180,6 +180,7 @@ void TestAppForm::storedQuirks_data()
     QTest::newRow("empty timeout") << QByteArray("[Settings]\r\nConnectionTimeout=\r\nResponseTimeout=123\r\n") << QStringLiteral("timeouts");
     QTest::newRow("options shown") << QByteArray("[settings]\r\nshowoptions=1\r\n") << QStringLiteral("shown");
     QTest::newRow("mask lines") << QByteArray("[Settings]\r\nIgnoreURLs=*a*\\r\\n\\r\\n*b\\\\c*\r\nStartURL=http://x.test\r\n") << QStringLiteral("masks");
+    QTest::newRow("hand-written mask") << QByteArray("[Settings]\r\nIgnoreURLs=C:\\new\\*\r\n") << QStringLiteral("handwritten");
     QTest::newRow("not an INI") << QByteArray("\x00\xff garbage\n=\n[") << QStringLiteral("defaults");
 }
 
@@ -205,6 +206,9 @@ void TestAppForm::storedQuirks()
     } else if (expect == QStringLiteral("shown")) {
         QVERIFY(form.Panel4->isVisibleTo(&form) && form.Panel6->isVisibleTo(&form));
         QVERIFY(form.DisplayOptions1->isChecked());
+    } else if (expect == QStringLiteral("handwritten")) {
+        QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("C:\\new\\*")); // one mask line, as written
+        QVERIFY(f.ini().contains("IgnoreURLs=C:\\new\\*\r\n"));          // and not rewritten
     } else if (expect == QStringLiteral("masks")) {
         QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("*a*\n\n*b\\c*"));
         QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://x.test"));
@@ -269,6 +273,15 @@ void TestAppForm::refusedWriteIsShownAndControlKeepsValue()
     form.Edit3->setText(QStringLiteral("77"));
     QCOMPARE(form.Edit3->text(), QStringLiteral("77"));
     QCOMPARE(f.desktop.boxes.size(), 2);
+    // a handler that writes two keys shows one box for a refused write and stops there
+    form.RadioButton2->setChecked(true);
+    QCOMPARE(f.desktop.boxes.size(), 3);
+    QVERIFY(form.CheckBoxRecursive->isEnabled());
+    form.CheckBoxRecursive->setChecked(true);
+    const int before = int(f.desktop.boxes.size());
+    form.CheckBoxDetectLinks->setChecked(false);
+    QCOMPARE(int(f.desktop.boxes.size()), before + 1);
+    QVERIFY(form.CheckBoxRecursive->isChecked() && form.CheckBoxRecursive->isEnabled()); // left alone
 }
 
 void TestAppForm::resetToDefaults()
