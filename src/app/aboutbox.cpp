@@ -1,4 +1,5 @@
 #include "app/aboutbox.h"
+#include "services/gui/windowplacement.h"
 
 #include "app/popupunderbutton.h"
 #include "app/appicons.h"
@@ -21,6 +22,7 @@ TAboutBox::TAboutBox(const QString &productName, const QString &version, const A
       m_services(services)
 {
     setAttribute(Qt::WA_DeleteOnClose);
+    setWindowModality(Qt::ApplicationModal);
     setFixedSize(446, 374);
     setAutoFillBackground(false);
     setWindowTitle(QStringLiteral("About %1").arg(productName));
@@ -107,6 +109,7 @@ TAboutBox::TAboutBox(const QString &productName, const QString &version, const A
     AboutAnimation::stepCounter() = 0;
     animation.layout(m_canvas, frameGeometry().width(), frameGeometry().height());
     tmTimer->start();
+    WindowPlacement::centreOnScreen(this);
 }
 
 void TAboutBox::HighDPIImageYukle()
@@ -189,8 +192,8 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonRelease:
         m_dragging = false;
-        if (watched == Label5)
-            m_services.openUrl(QUrl(Label5->toolTip()));
+        if (watched == Label5 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_services.openUrl(QUrl(Label5->toolTip())); // a click is the primary button's
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 // The main window: its controls as designed, and its creation.
 #include "app/appform.h"
+#include "services/gui/windowplacement.h"
 
 #include "app/apptexts.h"
 #include "app/griddelegate.h"
@@ -275,6 +276,7 @@ void TAppForm::buildWindow()
     m_windowHost = std::make_unique<WindowHost>(*m_model, *StatusPanel0, *StatusPanel1, [this] { restoreIdle(); });
     m_blockingHost = std::make_unique<BlockingHost>(*m_windowHost, this, 16); // one hand-off a frame at most
     resize(835, 463 + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    WindowPlacement::centreOnScreen(this); // where the window first shows
 }
 
 void TAppForm::buildMenus()

@@ -16,7 +16,7 @@ int main(int argc, char *argv[])
     MemoryTuning::returnLargeBuffersToSystem();
     QApplication app(argc, argv);
     QApplication::setApplicationName(AppTexts::Title);
-    QApplication::setApplicationDisplayName(AppTexts::Title);
+    // no application display name: the desktop would add " — Orvanta" to every dialog's title
     QApplication::setWindowIcon(AppIcons::appIcon());
     (void)VersionInfo::embeddedBlock();
     InstanceMarker marker(AppTexts::MarkerName);

@@ -7,6 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QScreen>
+#include <QUrl>
 
 namespace {
 // A repeatable "random" source: low + a counter, wrapped into the range.
@@ -83,7 +85,8 @@ void TestAboutBox::slideAndLicense()
     AppServices services;
     services.programFolder = dir.path();
     services.vendorHost = QStringLiteral("merivax.example");
-    services.openUrl = [](const QUrl &) {};
+    QList<QUrl> opened;
+    services.openUrl = [&](const QUrl &u) { opened << u; };
     services.openLocalFile = [&](const QString &p) { files << p; };
     services.errorBox = [&](QWidget *, const QString &t, const QString &c) { boxes << c + u'|' + t; };
     TAboutBox box(QStringLiteral("Orvanta"), QStringLiteral("4.0"), services, counting());
@@ -91,6 +94,14 @@ void TestAboutBox::slideAndLicense()
     QCOMPARE(box.Label2->text(), QStringLiteral("Orvanta 4.0"));
     QCOMPARE(box.size(), QSize(446, 374));
     QVERIFY(box.tmTimer->isActive());
+    QCOMPARE(box.windowModality(), Qt::ApplicationModal);
+    QCOMPARE(box.frameGeometry().center(), box.screen()->availableGeometry().center()); // centred on the screen
+
+    // a click on the site label is the primary button's
+    QTest::mouseClick(box.Label5, Qt::RightButton);
+    QVERIFY(opened.isEmpty());
+    QTest::mouseClick(box.Label5, Qt::LeftButton);
+    QCOMPARE(opened.size(), 1);
 
     const int home = box.Panel1->x();
     box.Image1DblClick();

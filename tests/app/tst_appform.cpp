@@ -25,6 +25,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QScreen>
 #include <QDropEvent>
 #include <QTreeView>
 
@@ -152,6 +153,7 @@ void TestAppForm::firstStart()
     TAppForm form(f.services());
     QCOMPARE(form.windowTitle(), QStringLiteral("MERIVAX - Orvanta"));
     QCOMPARE(form.AppVersion, QStringLiteral("4.0"));
+    QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center()); // first shown centred
     QVERIFY(form.RadioButton3->isChecked());
     QVERIFY(form.CheckBoxDetectLinks->isChecked());
     QVERIFY(!form.CheckBoxRecursive->isChecked());

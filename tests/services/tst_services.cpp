@@ -15,6 +15,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -288,6 +289,12 @@ void TestServices::feedback()
     env.send = [](const QStringList &fields) { return VendorRequest(FeedbackScript, fields, FeedbackTimeoutMs); };
     auto *form = new TFeedbackForm(env);
     QCOMPARE(form->windowTitle(), QStringLiteral("Orvanta feedback"));
+    QCOMPARE(form->windowModality(), Qt::ApplicationModal);
+    QCOMPARE(form->minimumSize(), form->maximumSize()); // a fixed border
+    QCOMPARE(form->frameGeometry().center(), form->screen()->availableGeometry().center());
+    QCOMPARE(form->Memo1->font().pointSize(), 10);
+    QCOMPARE(form->Edit1->font().pointSize(), 10);
+    QCOMPARE(form->Label3->font().pointSize(), 10);
     const qsizetype before = requests().size();
     form->Image1Click();
     form->Memo1->setPlainText(QStringLiteral("  \n \t\n"));
@@ -301,6 +308,14 @@ void TestServices::feedback()
     QCOMPARE(boxes.last(), QStringLiteral("Failure|Invalid e-mail address!"));
     QCOMPARE(requests().size(), before);
 
+    QTest::mouseClick(form->Panel5, Qt::RightButton); // a right click chooses nothing
+    form->Memo1->setPlainText(QStringLiteral("x"));
+    form->Edit1->setText(QStringLiteral(" me@mail.example "));
+    setAnswer("ok");
+    form->BitBtn1Click();
+    QVERIFY(requests().last().value(QStringLiteral("body")).toString().contains(QStringLiteral("feedback=I%20like%20it")));
+    form->Memo1->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));
+    form->Edit1->setText(QStringLiteral(" a@localhost "));
     form->Image2Click(); // the choice moves to the other panel
     form->Edit1->setText(QStringLiteral(" me@mail.example "));
     setAnswer("ok");
@@ -384,6 +399,18 @@ void TestServices::popupLink()
     unsafe.Label2Click();
     TNewVer none(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QString(), QStringLiteral("https://merivax.example/"), open);
     none.Label2Click();
+    // a right click on the link opens nothing; the link does not drag the popup, the title does
+    const qsizetype clicks = opened.size();
+    QTest::mouseClick(none.Label2, Qt::RightButton);
+    QCOMPARE(opened.size(), clicks);
+    none.show();
+    const QPoint start = none.pos();
+    QTest::mousePress(none.Label2, Qt::LeftButton, {}, QPoint(2, 2));
+    QTest::mouseMove(none.Label2, QPoint(40, 30));
+    QCOMPARE(none.pos(), start);
+    QTest::mouseRelease(none.Label2, Qt::LeftButton, {}, QPoint(40, 30));
+    QCOMPARE(opened.size(), clicks + 1); // released on the link: that is a click on it
+    opened.removeLast();
     QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/o41")), QUrl(QStringLiteral("https://merivax.example/")),
                                   QUrl(QStringLiteral("https://merivax.example/"))}));
     TNewVer::countdown() = 2;

@@ -1,4 +1,5 @@
 #include "services/gui/feedbackform.h"
+#include "services/gui/windowplacement.h"
 
 #include "crawl/texttools.h"
 
@@ -7,6 +8,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -43,7 +45,8 @@ TFeedbackForm::TFeedbackForm(Environment environment, QWidget *parent) : QDialog
     setWindowTitle(m_env.appProductName + QStringLiteral(" feedback"));
     setWindowFlags(windowFlags() & ~Qt::WindowContextHelpButtonHint);
     setAttribute(Qt::WA_DeleteOnClose);
-    resize(525, 326);
+    setWindowModality(Qt::ApplicationModal);
+    setFixedSize(525, 326); // a fixed border
 
     Panel4 = choicePanel(kLike, QStyle::SP_DialogYesButton, this);
     Panel5 = choicePanel(kDislike, QStyle::SP_DialogNoButton, this);
@@ -63,7 +66,10 @@ TFeedbackForm::TFeedbackForm(Environment environment, QWidget *parent) : QDialog
     f10b.setPointSize(10);
     f10b.setBold(true);
     Label2->setFont(f10b);
+    QFont f10 = Label1->font();
+    f10.setPointSize(10);
     Memo1 = new QPlainTextEdit;
+    Memo1->setFont(f10);
     Memo1->setAccessibleName(QStringLiteral("What did you like or dislike?"));
     connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
         if (Memo1->toPlainText().size() > 10000) { // at most 10 000 characters
@@ -73,7 +79,9 @@ TFeedbackForm::TFeedbackForm(Environment environment, QWidget *parent) : QDialog
         }
     });
     Label3 = new QLabel(QStringLiteral("Include my e-mail:"));
+    Label3->setFont(f10);
     Edit1 = new QLineEdit;
+    Edit1->setFont(f10);
     Edit1->setMaxLength(100);
     Label3->setBuddy(Edit1);
     Edit1->setAccessibleName(QStringLiteral("Include my e-mail"));
@@ -99,6 +107,7 @@ TFeedbackForm::TFeedbackForm(Environment environment, QWidget *parent) : QDialog
     setTabOrder(Memo1, Edit1);
     setTabOrder(Edit1, BitBtn1);
     Memo1->setFocus();
+    WindowPlacement::centreOnScreen(this);
 }
 
 bool TFeedbackForm::IsValidEmail(const QString &email)
@@ -131,7 +140,8 @@ void TFeedbackForm::Image2Click() { choose(Panel5, Panel4); }
 
 bool TFeedbackForm::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease) {
+    // a click is the primary button's: another button chooses nothing
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == Panel4)
             Image1Click();
         else if (watched == Panel5)

@@ -84,7 +84,7 @@ TNewVer::TNewVer(const QString &productName, const QString &latestVersion, const
 void TNewVer::animate(bool open)
 {
     const QRect full = geometry();
-    const QRect centre(full.center().x(), full.top(), 1, full.height());
+    const QRect centre(full.center(), QSize(1, 1)); // opens and closes from its centre, both ways
     auto *animation = new QPropertyAnimation(this, "geometry", this);
     animation->setDuration(100);
     animation->setStartValue(open ? centre : full);
@@ -101,7 +101,7 @@ void TNewVer::animate(bool open)
 void TNewVer::TimerStartTimer()
 {
     TimerStart->stop();
-    setMinimumSize(1, 68);
+    setMinimumSize(1, 1); // the opening grows it from one pixel in both directions
     show();
     animate(true);
     if (parentWidget())
@@ -139,7 +139,8 @@ void TNewVer::Label2Click()
 
 bool TNewVer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease) {
+    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Label2Click();
         return true;
     }
@@ -148,7 +149,8 @@ bool TNewVer::eventFilter(QObject *watched, QEvent *event)
 
 void TNewVer::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::RightButton)
+    // dragged by the form, its panels, the picture and the title; not by the link or the close button
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) == Label2)
         return;
     m_dragging = true;
     m_last = event->globalPosition().toPoint();
