@@ -1,5 +1,6 @@
 #include "app/aboutanimation.h"
 #include "app/aboutbox.h"
+#include "app/appsetup.h"
 
 #include <QFile>
 #include <QFrame>
@@ -9,6 +10,7 @@
 #include <QTimer>
 #include <QScreen>
 #include <QUrl>
+#include <qpa/qplatformwindow.h>
 
 namespace {
 // A repeatable "random" source: low + a counter, wrapped into the range.
@@ -26,6 +28,7 @@ private slots:
     void seeding();
     void stepsAndColours();
     void slideAndLicense();
+    void titlesStandAsWritten();
 };
 
 void TestAboutBox::seeding()
@@ -121,6 +124,25 @@ void TestAboutBox::slideAndLicense()
     license.close();
     box.LicensePrivacyPolicy1->trigger();
     QCOMPARE(files, QStringList{dir.filePath(QStringLiteral("license.txt"))});
+}
+
+namespace {
+// The platform windows' own title rule, reached from a derived class (it is protected there).
+struct TitleRule : QPlatformWindow
+{
+    using QPlatformWindow::formatWindowTitle;
+};
+} // namespace
+
+void TestAboutBox::titlesStandAsWritten()
+{
+    // the title a platform window sends to the window system is made by formatWindowTitle: with the
+    // program's set-up, the boxes' captions reach it exactly as written
+    AppSetup::configureApplication();
+    for (const QString &caption : {QStringLiteral("Warning"), QStringLiteral("Confirmation"), QStringLiteral("ERROR"),
+                                   QStringLiteral("IMPORTANT"), QStringLiteral("License"), QStringLiteral("Success"),
+                                   QStringLiteral("Failure"), QStringLiteral("Orvanta feedback")})
+        QCOMPARE(TitleRule::formatWindowTitle(caption, QStringLiteral(" \u2014 ")), caption);
 }
 
 QTEST_MAIN(TestAboutBox)

@@ -1,4 +1,5 @@
 #include "app/appform.h"
+#include "app/apptexts.h"
 #include "app/resultsmodel.h"
 #include "app/settingsstore.h"
 #include "app/versioninfo.h"
@@ -25,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QDropEvent>
 #include <QTreeView>
@@ -493,6 +495,12 @@ void TestAppForm::filesDroppedOnAnyBoxLoadTheList()
 
 void TestAppForm::agentBoxAndTextBoxes()
 {
+    // "Any File" lists every file, also one without an extension
+    const QString filter = AppTexts::AnyFileFilter;
+    const QString pattern = filter.section(u'(', 1).chopped(1);
+    const QRegularExpression any(QRegularExpression::wildcardToRegularExpression(pattern));
+    QVERIFY(any.match(QStringLiteral("urls")).hasMatch() && any.match(QStringLiteral("urls.txt")).hasMatch());
+
     Fixture f;
     TAppForm form(f.services());
     const int presets = form.ComboBox1->count();
