@@ -14,7 +14,8 @@ class NullHost : public ScanHost
 {
 public:
     QStringList captions() override { return {}; }
-    void appendRows(const QStringList &captions) override { rows.append(captions); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
+    void rowError(qint64, const QString &) override {}
     void addRowStatus(qint64, const QString &, RowOutcome) override {}
     void showRowCount(qint64) override {}
     void showLoading(const QString &) override {}

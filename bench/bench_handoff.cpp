@@ -14,7 +14,8 @@ class CountingHost : public ScanHost
 {
 public:
     QStringList captions() override { return rows.captions(); }
-    void appendRows(const QStringList &captions) override { rows.append(captions); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
+    void rowError(qint64 row, const QString &message) override { rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override { panel0 = QStringLiteral("Total URLs: ") + QString::number(count); }
     void showLoading(const QString &url) override { panel1 = QStringLiteral("Loading: ") + url; }
@@ -30,7 +31,7 @@ void walk(ScanHost &host)
     QStringList captions;
     for (int i = 0; i < kRows; ++i)
         captions.append(QStringLiteral("http://bench.test/p/%1.html").arg(i));
-    host.appendRows(captions);
+    host.appendRows(captions, -1);
     for (int i = 0; i < kRows; ++i) {
         host.showRowCount(kRows);
         host.showLoading(captions.at(i));

@@ -12,7 +12,8 @@ class NullHost : public ScanHost
 {
 public:
     QStringList captions() override { return {}; }
-    void appendRows(const QStringList &) override {}
+    void appendRows(const QStringList &, qint64) override {}
+    void rowError(qint64, const QString &) override {}
     void addRowStatus(qint64, const QString &, RowOutcome) override {}
     void showRowCount(qint64) override {}
     void showLoading(const QString &) override {}

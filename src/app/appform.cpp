@@ -325,6 +325,7 @@ void TAppForm::buildMenus()
 
     PopupMenu1 = new QMenu(this);
     CopyURL1 = action(PopupMenu1, AppTexts::CopyUrl, &TAppForm::CopyURL1Click);
+    copyFoundOnAction = action(PopupMenu1, AppTexts::CopyFoundOnUrl, &TAppForm::copyFoundOnUrl);
     GotoURL1 = action(PopupMenu1, AppTexts::GoToUrl, &TAppForm::GotoURL1Click);
     PopupMenu1->addSeparator();
     CheckURL1 = action(PopupMenu1, AppTexts::CheckUrl, &TAppForm::CheckURL1Click);

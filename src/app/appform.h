@@ -57,6 +57,8 @@ public:
     // Files dropped onto the window: each replaces the list, so the last one wins; a failure stops.
     void WMDropFiles(const QList<QUrl> &files);
     void CopyURL1Click();
+    // The pages the selected rows were first found on, one a line (start lines have none).
+    void copyFoundOnUrl();
     void GotoURL1Click();
     void CheckURL1Click();
     void Help2Click();
@@ -93,7 +95,8 @@ public:
     QAction *LoadURLList1 = nullptr, *ExportFile1 = nullptr, *ExportCSV1 = nullptr, *ExporttoXLS1 = nullptr,
             *Exit1 = nullptr, *DisplayOptions1 = nullptr, *ResettoDefaults1 = nullptr, *Help2 = nullptr,
             *UpdateNotifications1 = nullptr, *SendFeedback1 = nullptr, *About1 = nullptr, *CopyURL1 = nullptr,
-            *GotoURL1 = nullptr, *CheckURL1 = nullptr, *XT1 = nullptr, *CSV1 = nullptr, *XLS1 = nullptr;
+            *GotoURL1 = nullptr, *CheckURL1 = nullptr, *XT1 = nullptr, *CSV1 = nullptr, *XLS1 = nullptr,
+            *copyFoundOnAction = nullptr;
     QTimer *TimerChecker = nullptr, *TimerHatalar = nullptr;
 
 signals:

@@ -86,6 +86,18 @@ void TAppForm::routeDroppedFilesToTheWindow()
     }
 }
 
+void TAppForm::copyFoundOnUrl()
+{
+    QString text;
+    for (int row : selectedRows()) {
+        const QString page = m_model->rows().foundOn(row);
+        if (!page.isEmpty())
+            text += page + QStringLiteral("\r\n");
+    }
+    if (!text.isEmpty())
+        QGuiApplication::clipboard()->setText(text);
+}
+
 void TAppForm::CopyURL1Click()
 {
     QString text;

@@ -18,7 +18,8 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     const ResultRows &rows() const { return m_rows; }
-    void appendRows(const QStringList &captions);
+    void appendRows(const QStringList &captions, qint64 foundOnRow = -1);
+    void setError(qint64 row, const QString &message);
     void clear();
     void addStatus(qint64 row, const QString &status, RowOutcome outcome);
     void clearStatus(qint64 row);

@@ -15,9 +15,14 @@ QStringList WindowHost::captions()
     return m_model.rows().captions();
 }
 
-void WindowHost::appendRows(const QStringList &captions)
+void WindowHost::appendRows(const QStringList &captions, qint64 foundOnRow)
 {
-    m_model.appendRows(captions);
+    m_model.appendRows(captions, foundOnRow);
+}
+
+void WindowHost::rowError(qint64 row, const QString &message)
+{
+    m_model.setError(row, message);
 }
 
 void WindowHost::addRowStatus(qint64 row, const QString &status, RowOutcome outcome)

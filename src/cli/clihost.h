@@ -13,7 +13,8 @@ public:
     CliHost(QTextStream &out, QTextStream *progress);
 
     QStringList captions() override { return m_rows.captions(); }
-    void appendRows(const QStringList &captions) override { m_rows.append(captions); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow) override { m_rows.append(captions, foundOnRow); }
+    void rowError(qint64 row, const QString &message) override { m_rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { m_rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;

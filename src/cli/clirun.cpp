@@ -12,6 +12,7 @@
 #include "platform/atomicfile.h"
 
 #include <QElapsedTimer>
+#include <map>
 #include <QTextStream>
 
 namespace {
@@ -30,6 +31,25 @@ bool writeErrorsFile(const QString &path, const QString &text, QString *error)
 } // namespace
 
 namespace CliRun {
+
+// The broken rows grouped by the page they were first found on, each with its status line or the
+// reason of its failure, in row order of the pages.
+static void writeBrokenByPage(const ResultRows &rows, QTextStream &err)
+{
+    std::map<qint64, QList<qint64>> byPage; // found-on row (-1: start lines) -> broken rows
+    for (qint64 i = 0; i < rows.count(); ++i) {
+        if (!rows.at(i).error().isEmpty())
+            byPage[rows.at(i).foundOnRow].append(i);
+    }
+    for (const auto &[page, broken] : byPage) {
+        err << (page < 0 ? QStringLiteral("Start URLs") : QStringLiteral("On ") + rows.at(page).caption) << ":\n";
+        for (const qint64 row : broken) {
+            const ResultRow &r = rows.at(row);
+            const QString reason = r.firstStatus().isEmpty() ? r.error() : r.firstStatus();
+            err << "  " << r.caption << "  " << reason << '\n';
+        }
+    }
+}
 
 int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &running)
 {
@@ -100,6 +120,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
         err << error << '\n';
         status = kExitUsage;
     }
+    writeBrokenByPage(host.rows(), err);
     err << QStringLiteral("%1 rows, %2 checked, %3 error entries, %4 s\n")
                .arg(host.rows().count())
                .arg(host.rowsChecked())

@@ -86,13 +86,13 @@ QStringList BlockingHost::captions()
     return out;
 }
 
-void BlockingHost::appendRows(const QStringList &captions)
+void BlockingHost::appendRows(const QStringList &captions, qint64 foundOnRow)
 {
     if (m_batchMs > 0 && !onContextThread()) {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_batchRows) {
-            // the rows of a batch go in with one append, where its first one stood: the steps after
-            // it only write rows that exist already, so the result is the same
+        if (m_batchRows && m_batchFoundOnRow == foundOnRow) {
+            // the rows of a batch found on one page go in with one append, where its first one
+            // stood: the steps after it only write rows that exist already, so the result is the same
             *m_batchRows += captions;
             return;
         }
@@ -101,8 +101,14 @@ void BlockingHost::appendRows(const QStringList &captions)
     if (m_batchMs > 0 && !onContextThread()) {
         std::lock_guard<std::mutex> guard(m_lock);
         m_batchRows = rows;
+        m_batchFoundOnRow = foundOnRow;
     }
-    queue([this, rows] { m_target.appendRows(*rows); });
+    queue([this, rows, foundOnRow] { m_target.appendRows(*rows, foundOnRow); });
+}
+
+void BlockingHost::rowError(qint64 row, const QString &message)
+{
+    queue([this, row, message] { m_target.rowError(row, message); });
 }
 
 void BlockingHost::addRowStatus(qint64 row, const QString &status, RowOutcome outcome)

@@ -27,7 +27,8 @@ public:
     ~BlockingHost() override;
 
     QStringList captions() override;
-    void appendRows(const QStringList &captions) override;
+    void appendRows(const QStringList &captions, qint64 foundOnRow) override;
+    void rowError(qint64 row, const QString &message) override;
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
@@ -49,6 +50,7 @@ private:
     std::mutex m_lock;
     std::vector<std::function<void()>> m_pending;
     std::shared_ptr<QStringList> m_batchRows; // the rows the gathered steps append
+    qint64 m_batchFoundOnRow = -1;            // the page they were found on
     bool m_scheduled = false;
     QPointer<QTimer> m_timer; // on the context's thread: carries the gathered steps out
 };

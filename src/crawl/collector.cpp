@@ -35,7 +35,7 @@ void TCollector::flushRows()
 {
     if (m_handedOver == qsizetype(m_rows.size()))
         return;
-    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()));
+    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()), m_foundOnRow);
     m_handedOver = qsizetype(m_rows.size());
 }
 
@@ -58,6 +58,8 @@ QByteArray TCollector::GetURL(const QString &url, qint64 row)
 
 QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 row)
 {
+    if (page.failed)
+        m_host.rowError(row, page.failure);
     PageFetch::recordFailure(page, url, m_errors);
     m_host.addRowStatus(row, page.status, page.outcome);
     return page.text;
@@ -108,8 +110,10 @@ void TCollector::CollectNow()
         const QString document = contact ? QString() : LinkResolution::documentKey(rowUrl);
         if (const auto known = contact ? documents.cend() : documents.constFind(document); known != documents.cend()) {
             m_host.showLoading(rowUrl);
-            if (known->failed)
+            if (known->failed) {
                 m_errors.append(rowUrl, known->failure);
+                m_host.rowError(i, known->failure);
+            }
             if (known->hasStatus)
                 m_host.addRowStatus(i, known->status, known->outcome);
             m_host.showRowCount(rowCount());
@@ -144,14 +148,17 @@ void TCollector::CollectNow()
             page.text.clear();
             record = {QString(), RowOutcome::None, true, e.message(), false};
             m_errors.append(rowUrl, e.message());
+            m_host.rowError(i, e.message());
         } catch (const std::exception &e) {
             page.text.clear();
             record = {QString(), RowOutcome::None, true, QString::fromLocal8Bit(e.what()), false};
             m_errors.append(rowUrl, record.failure);
+            m_host.rowError(i, record.failure);
         }
         if (!contact)
             documents.insert(document, record);
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
+        m_foundOnRow = i; // the links admitted now were found on this row's page
         if (follow)
             ExtractLinks(page.text, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
         flushRows();

@@ -79,4 +79,5 @@ private:
     std::deque<QString> m_rows; // the captions, in list order (the worker is the only appender)
     CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
     qsizetype m_handedOver = 0;
+    qint64 m_foundOnRow = -1; // the row whose page the links being admitted stand on; -1: start lines
 };

@@ -1,9 +1,9 @@
 #include "crawl/resultrows.h"
 
 ResultRow::ResultRow(const ResultRow &other)
-    : caption(other.caption), outcome(other.outcome),
+    : caption(other.caption), outcome(other.outcome), foundOnRow(other.foundOnRow),
       m_firstStatus(other.m_firstStatus),
-      m_moreStatus(other.m_moreStatus ? std::make_unique<QStringList>(*other.m_moreStatus) : nullptr),
+      m_extras(other.m_extras ? std::make_unique<Extras>(*other.m_extras) : nullptr),
       m_statusCount(other.m_statusCount)
 {
 }
@@ -20,8 +20,8 @@ QStringList ResultRow::status() const
     if (m_statusCount == 0)
         return {};
     QStringList out{m_firstStatus};
-    if (m_moreStatus)
-        out += *m_moreStatus;
+    if (m_extras)
+        out += m_extras->moreStatus;
     return out;
 }
 
@@ -29,24 +29,47 @@ void ResultRow::addStatus(const QString &entry)
 {
     if (m_statusCount++ == 0)
         m_firstStatus = entry;
-    else if (m_moreStatus)
-        m_moreStatus->append(entry);
-    else
-        m_moreStatus = std::make_unique<QStringList>(QStringList{entry});
+    else {
+        if (!m_extras)
+            m_extras = std::make_unique<Extras>();
+        m_extras->moreStatus.append(entry);
+    }
+}
+
+void ResultRow::setError(const QString &text)
+{
+    if (!m_extras)
+        m_extras = std::make_unique<Extras>();
+    m_extras->error = text;
 }
 
 void ResultRow::clearStatus()
 {
     m_firstStatus.clear();
-    m_moreStatus.reset();
+    m_extras.reset();
     m_statusCount = 0;
 }
 
-void ResultRows::append(const QStringList &captions)
+void ResultRows::append(const QStringList &captions, qint64 foundOnRow)
 {
-    // no exact reserve here: it would defeat the vector's growth and make appends quadratic
-    for (const QString &caption : captions)
-        m_rows.emplace_back().caption = caption;
+    for (const QString &caption : captions) {
+        ResultRow &row = m_rows.emplace_back();
+        row.caption = caption;
+        row.foundOnRow = qint32(foundOnRow);
+    }
+}
+
+void ResultRows::setError(qint64 row, const QString &text)
+{
+    if (isValidRow(row))
+        m_rows[size_t(row)].setError(text);
+}
+
+QString ResultRows::foundOn(qint64 row) const
+{
+    if (!isValidRow(row) || !isValidRow(m_rows[size_t(row)].foundOnRow))
+        return QString();
+    return m_rows[size_t(m_rows[size_t(row)].foundOnRow)].caption;
 }
 
 void ResultRows::addStatus(qint64 row, const QString &status, RowOutcome outcome)

@@ -15,14 +15,16 @@ public:
 
     // The captions of the rows the list holds when the body starts.
     virtual QStringList captions() = 0;
-    // New last rows: caption, no status.
-    virtual void appendRows(const QStringList &captions) = 0;
+    // New last rows: caption, no status, found on the page of row `foundOnRow` (-1: start lines).
+    virtual void appendRows(const QStringList &captions, qint64 foundOnRow) = 0;
     // One status entry appended to row `row`, and how its request ended (the window's picture).
     virtual void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) = 0;
     // Status panel 0: "Total URLs: " + count.
     virtual void showRowCount(qint64 count) = 0;
     // Status panel 1: "Loading: " + url.
     virtual void showLoading(const QString &url) = 0;
+    // Why a row failed: the text of the error entry recorded for it, without the "[url] " prefix.
+    virtual void rowError(qint64 row, const QString &message) = 0;
     // The row whose "Loading: " was shown last was stopped on the wire: it shows nothing, as the rows
     // not reached.
     virtual void rowStopped() {}

@@ -344,6 +344,15 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QCOMPARE(form.StatusPanel1->text(), QString());
     QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::Ok);
     QCOMPARE(form.results().rows().at(3).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    // the row's tooltip: what the cell shows, the page it was found on, why it failed
+    const QString page = m_server.url(QStringLiteral("/site/index.html"));
+    QCOMPARE(form.results().data(form.results().index(3, 1), Qt::ToolTipRole).toString(),
+             QStringLiteral("HTTP/1.1 404 Not Found\nFound on: ") + page + QStringLiteral("\nHTTP/1.1 404 Not Found"));
+    QCOMPARE(form.results().data(form.results().index(0, 0), Qt::ToolTipRole).toString(), page); // a start line
+    form.ListBox1->selectionModel()->select(form.results().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    form.copyFoundOnUrl();
+    QCOMPARE(QGuiApplication::clipboard()->text(), page + QStringLiteral("\r\n"));
+    form.ListBox1->selectionModel()->clearSelection();
 
     // Check URL on rows 0 and 4: statuses replaced, no icon, one beep more; the re-check uses the
     // last Start's options, not the boxes' current text

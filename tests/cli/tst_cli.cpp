@@ -148,6 +148,10 @@ void TestCli::scanWithErrorsWritesFiles()
     QCOMPARE(QString::fromUtf8(readAll(errorsFile)),
              QStringLiteral("[%1] HTTP/1.1 500 Internal Server Error\r\n[%2] HTTP/1.1 404 Not Found")
                  .arg(m_server.url(QStringLiteral("/status/500")), d));
+    // standard error: the broken rows grouped by the page they were found on, then the summary
+    const QString grouped = QStringLiteral("Start URLs:\n  %1  HTTP/1.1 500 Internal Server Error\nOn %2:\n  %3  HTTP/1.1 404 Not Found\n")
+                                .arg(m_server.url(QStringLiteral("/status/500")), start, d);
+    QVERIFY2(r.err.startsWith(grouped + QStringLiteral("4 rows, 4 checked, 2 error entries, ")), qPrintable(r.err));
 }
 
 void TestCli::invalidMaskEndsWithStatus2()

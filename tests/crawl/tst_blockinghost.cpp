@@ -72,12 +72,12 @@ void TestBlockingHost::batchedStepsKeepTheirOrder()
     BlockingHost batched(target, this, 60000); // everything waits for a read or the end
     QThread *worker = QThread::create([&] {
         for (ScanHost *host : {static_cast<ScanHost *>(&direct), static_cast<ScanHost *>(&batched)}) {
-            host->appendRows({QStringLiteral("a"), QStringLiteral("b")});
+            host->appendRows({QStringLiteral("a"), QStringLiteral("b")}, -1);
             host->showRowCount(2);
             host->showLoading(QStringLiteral("a"));
             host->addRowStatus(0, QStringLiteral("EMAIL"), RowOutcome::None);
             host->captions();
-            host->appendRows({QStringLiteral("c")});
+            host->appendRows({QStringLiteral("c")}, 0);
             host->showRowCount(3);
             host->endOfRun();
         }

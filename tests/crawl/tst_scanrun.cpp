@@ -19,6 +19,7 @@ private slots:
     void invalidMaskEndsTheWorker();
     void nothingAdmittedEndsAtOnce();
     void dotLinksEnd();
+    void foundOnAndReasons();
     void oneDownloadPerDocument_data();
     void oneDownloadPerDocument();
     void linksResolveAgainstTheFinalUrlAndBase();
@@ -179,6 +180,22 @@ void TestScanRun::nothingAdmittedEndsAtOnce()
     QCOMPARE(run.host.rows.count(), 0);
     QCOMPARE(run.host.panel0, QStringLiteral("Total URLs: 9"));
     QCOMPARE(run.host.steps, QStringList{QStringLiteral("end")});
+}
+
+void TestScanRun::foundOnAndReasons()
+{
+    // every row remembers the page it was first found on, and a failed row why it failed
+    Run run;
+    run.collect(settings(page("index.html"), true, true));
+    const ResultRows &rows = run.host.rows;
+    const QStringList captions = rows.captions();
+    auto rowOf = [&](const char *name) { return qint64(captions.indexOf(page(name))); };
+    QCOMPARE(rows.foundOn(rowOf("index.html")), QString()); // a start line
+    QCOMPARE(rows.foundOn(rowOf("missing.html")), page("index.html"));
+    QCOMPARE(rows.foundOn(rowOf("c.html")), page("a.html"));
+    QCOMPARE(rows.foundOn(rowOf("d.html")), page("b.html"));
+    QCOMPARE(rows.at(rowOf("missing.html")).error(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(rows.at(rowOf("a.html")).error(), QString());
 }
 
 void TestScanRun::dotLinksEnd()

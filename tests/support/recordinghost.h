@@ -10,7 +10,8 @@ class RecordingHost : public ScanHost
 {
 public:
     QStringList captions() override { return rows.captions(); }
-    void appendRows(const QStringList &captions) override { rows.append(captions); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
+    void rowError(qint64 row, const QString &message) override { rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
