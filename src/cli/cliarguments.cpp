@@ -51,7 +51,7 @@ const std::vector<Option> &options()
 {
     static const std::vector<Option> table{
         {QStringLiteral("--input"), QString(), QStringLiteral("FILE"),
-         QStringLiteral("read more start URLs from FILE, one per line (\"-\": standard input)"),
+         QStringLiteral("read more start URLs from FILE, one per line, \"#\" lines are comments (\"-\": standard input)"),
          [](Parsing &p, const QString &v, QString *) { p.inputPath = v; return true; }},
         {QStringLiteral("--scope"), QString(), QStringLiteral("domain|host|all"),
          QStringLiteral("Domain Name Only | Subdomain Name Only | All Domain Names (default: all)"),
@@ -121,6 +121,8 @@ const std::vector<Option> &options()
          }},
         {QStringLiteral("--errors"), QString(), QStringLiteral("FILE"), QStringLiteral("write the error text"),
          [](Parsing &p, const QString &v, QString *) { p.request->errorsPath = v; return true; }},
+        {QStringLiteral("--quiet"), QStringLiteral("-q"), QString(), QStringLiteral("no progress line and no summary on standard error"),
+         [](Parsing &p, const QString &, QString *) { p.request->quiet = true; return true; }},
         {QStringLiteral("--help"), QStringLiteral("-h"), QString(), QStringLiteral("show this text"),
          [](Parsing &p, const QString &, QString *) { p.request->showHelp = true; return true; }},
         {QStringLiteral("--version"), QStringLiteral("-V"), QString(), QStringLiteral("show the version"),
@@ -157,6 +159,7 @@ bool readInput(const QString &path, QIODevice *standardInput, QStringList *lines
         bytes = file.readAll();
     }
     *lines = TextTools::splitLines(TextCodec::decode(bytes));
+    lines->removeIf([](const QString &line) { return line.startsWith(u'#'); }); // comment lines
     return true;
 }
 

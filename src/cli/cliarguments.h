@@ -18,6 +18,7 @@ struct CliRequest
     QString errorsPath;
     bool showHelp = false;
     bool showVersion = false;
+    bool quiet = false; // no progress, no summary
 };
 
 namespace CliArguments {

@@ -2,7 +2,25 @@
 
 #include <QTextStream>
 
-CliHost::CliHost(QTextStream &out, QTextStream *progress) : m_out(out), m_progress(progress) {}
+CliHost::CliHost(QTextStream &out, QTextStream *progress, bool colour) : m_out(out), m_progress(progress), m_colour(colour) {}
+
+namespace {
+// 2xx green, 3xx yellow, failures red (a status line of 4xx/5xx, or a row that failed without one).
+const char *colourOf(const ResultRow &row)
+{
+    switch (row.outcome) {
+    case RowOutcome::Ok:
+        return "\x1b[32m";
+    case RowOutcome::Redirect:
+        return "\x1b[33m";
+    case RowOutcome::Failure:
+        return "\x1b[31m";
+    case RowOutcome::None:
+        break;
+    }
+    return row.error().isEmpty() ? nullptr : "\x1b[31m";
+}
+} // namespace
 
 void CliHost::finishOpenRow()
 {
@@ -12,7 +30,12 @@ void CliHost::finishOpenRow()
     const ResultRow &row = m_rows.at(m_walked - 1);
     if (m_progress)
         *m_progress << "\r\x1b[K" << Qt::flush;
-    m_out << row.firstStatus() << '\t' << row.caption << '\n' << Qt::flush;
+    const char *colour = m_colour ? colourOf(row) : nullptr;
+    if (colour)
+        m_out << colour << row.firstStatus() << "\x1b[0m";
+    else
+        m_out << row.firstStatus();
+    m_out << '\t' << row.caption << '\n' << Qt::flush;
 }
 
 void CliHost::showRowCount(qint64 count)

@@ -10,7 +10,8 @@ class QTextStream;
 class CliHost : public ScanHost
 {
 public:
-    CliHost(QTextStream &out, QTextStream *progress);
+    // `progress`: where the progress line is drawn (none: not drawn); `colour`: status lines coloured.
+    CliHost(QTextStream &out, QTextStream *progress, bool colour = false);
 
     QStringList captions() override { return m_rows.captions(); }
     void appendRows(const QStringList &captions, qint64 foundOnRow) override { m_rows.append(captions, foundOnRow); }
@@ -32,6 +33,7 @@ private:
     ResultRows m_rows;
     QTextStream &m_out;
     QTextStream *m_progress;
+    bool m_colour;
     qint64 m_walked = 0;
     bool m_rowOpen = false;
     QString m_count;

@@ -75,7 +75,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     request.run.startText = StartRules::withHttpPrefix(request.run.startText);
 
     PendingErrors errors;
-    CliHost host(streams.out, streams.errIsTerminal ? &err : nullptr);
+    CliHost host(streams.out, streams.errIsTerminal && !request.quiet ? &err : nullptr, streams.colour);
     QElapsedTimer clock;
     clock.start();
     bool failed = false;
@@ -120,12 +120,14 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
         err << error << '\n';
         status = kExitUsage;
     }
-    writeBrokenByPage(host.rows(), err);
-    err << QStringLiteral("%1 rows, %2 checked, %3 error entries, %4 s\n")
-               .arg(host.rows().count())
-               .arg(host.rowsChecked())
-               .arg(errors.entries())
-               .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2);
+    if (!request.quiet) {
+        writeBrokenByPage(host.rows(), err);
+        err << QStringLiteral("%1 rows, %2 checked, %3 error entries, %4 s\n")
+                   .arg(host.rows().count())
+                   .arg(host.rowsChecked())
+                   .arg(errors.entries())
+                   .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2);
+    }
     if (failed)
         err << failure << '\n';
     err << Qt::flush;

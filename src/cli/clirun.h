@@ -13,6 +13,7 @@ struct CliStreams
     QTextStream &err;
     QIODevice *in = nullptr;
     bool errIsTerminal = false;
+    bool colour = false; // status lines in colour: standard output is a terminal and NO_COLOR is not set
 };
 
 namespace CliRun {

@@ -19,7 +19,8 @@ int main(int argc, char *argv[])
     in.open(stdin, QIODevice::ReadOnly);
     QTextStream out(stdout);
     QTextStream err(stderr);
-    CliStreams streams{out, err, &in, StopSignals::standardErrorIsTerminal()};
+    CliStreams streams{out, err, &in, StopSignals::standardErrorIsTerminal(),
+                       StopSignals::standardOutputIsTerminal() && qEnvironmentVariableIsEmpty("NO_COLOR")};
     const int status = CliRun::run(app.arguments().mid(1), streams, running);
     // an interrupted scan never passes for a complete one: the shell's 128 + signal number
     const int signal = StopSignals::received();

@@ -9,7 +9,9 @@ namespace StopSignals {
 void install(std::atomic<bool> &running);
 // The number of the last stop signal received, 0 when none came.
 int received();
-// Whether standard error is a terminal (progress is drawn only there).
+// Whether standard error is a terminal (progress is drawn only there), and standard output (status
+// lines are coloured only there).
 bool standardErrorIsTerminal();
+bool standardOutputIsTerminal();
 
 } // namespace StopSignals

@@ -18,7 +18,7 @@ struct CliResult
     QString err;
 };
 
-CliResult runCli(const QStringList &args, const QByteArray &input = QByteArray(), bool stopFirst = false)
+CliResult runCli(const QStringList &args, const QByteArray &input = QByteArray(), bool stopFirst = false, bool colour = false)
 {
     CliResult r;
     QTextStream out(&r.out);
@@ -26,7 +26,7 @@ CliResult runCli(const QStringList &args, const QByteArray &input = QByteArray()
     QBuffer in;
     in.setData(input);
     in.open(QIODevice::ReadOnly);
-    CliStreams streams{out, err, &in, false};
+    CliStreams streams{out, err, &in, false, colour};
     std::atomic<bool> running{!stopFirst};
     r.status = CliRun::run(args, streams, running);
     return r;
@@ -48,6 +48,7 @@ private slots:
     void usageErrors();
     void cleanScan();
     void shortOptionsAndDoubleDash();
+    void quietColourAndComments();
     void scanWithErrorsWritesFiles();
     void invalidMaskEndsWithStatus2();
     void xlsOutput();
@@ -129,6 +130,22 @@ void TestCli::shortOptionsAndDoubleDash()
     const CliResult help = runCli({QStringLiteral("-h")});
     QCOMPARE(help.status, 0);
     QVERIFY(help.out.contains(QStringLiteral("-o, --output FILE")));
+}
+
+void TestCli::quietColourAndComments()
+{
+    const QString ok = m_server.url(QStringLiteral("/site/e.html"));
+    const QString missing = m_server.url(QStringLiteral("/status/404"));
+    // "#" lines of --input are comments; -q leaves standard error empty
+    const CliResult quiet = runCli({QStringLiteral("-q"), QStringLiteral("--input"), QStringLiteral("-")},
+                                   (QStringLiteral("# the site\n") + ok + QStringLiteral("\n#") + missing + u'\n').toUtf8());
+    QCOMPARE(quiet.status, 0);
+    QCOMPARE(quiet.out, QStringLiteral("HTTP/1.1 200 OK\t") + ok + u'\n');
+    QCOMPARE(quiet.err, QString());
+    // in colour: 2xx green, failures red
+    const CliResult coloured = runCli({ok, missing}, QByteArray(), false, true);
+    QCOMPARE(coloured.out, QStringLiteral("\x1b[32mHTTP/1.1 200 OK\x1b[0m\t") + ok + QStringLiteral("\n\x1b[31mHTTP/1.1 404 Not Found\x1b[0m\t")
+                               + missing + u'\n');
 }
 
 void TestCli::scanWithErrorsWritesFiles()
