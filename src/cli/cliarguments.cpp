@@ -104,10 +104,11 @@ const std::vector<Option> &options()
              p.request->run.parallel = n;
              return true;
          }},
-        {QStringLiteral("--output"), QStringLiteral("-o"), QStringLiteral("FILE"), QStringLiteral("write the results list (.txt, .csv or .xls)"),
-         [](Parsing &p, const QString &v, QString *) { p.request->outputPath = v; return true; }},
-        {QStringLiteral("--format"), QString(), QStringLiteral("txt|csv|xls"),
-         QStringLiteral("the format of --output (default: from its extension)"),
+        {QStringLiteral("--output"), QStringLiteral("-o"), QStringLiteral("FILE"),
+         QStringLiteral("write the results (.txt .csv .xls, or a report: .json .xml .md); repeatable"),
+         [](Parsing &p, const QString &v, QString *) { p.request->outputs.append({v, QString()}); return true; }},
+        {QStringLiteral("--format"), QString(), QStringLiteral("FORMAT"),
+         QStringLiteral("txt, csv, xls, json, junit or markdown for every --output (default: by extension)"),
          [](Parsing &p, const QString &v, QString *) { p.request->format = v; return true; }},
         {QStringLiteral("--separator"), QString(), QStringLiteral("C"),
          QStringLiteral("the CSV separator (default: the locale's list separator)"),
@@ -245,15 +246,22 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     run.recursive = parsing.recursive && !parsing.noDetect;
     run.ignoreUrlsText = parsing.masks.join(QStringLiteral("\r\n"));
 
-    if (!request->outputPath.isEmpty()) {
-        if (request->format.isEmpty())
-            request->format = QFileInfo(request->outputPath).suffix().toLower();
-        if (request->format != QStringLiteral("txt") && request->format != QStringLiteral("csv")
-            && request->format != QStringLiteral("xls")) {
-            *error = QStringLiteral("--output: the format '%1' is not one of txt, csv, xls").arg(request->format);
+    static const QStringList formats{QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xls"),
+                                     QStringLiteral("json"), QStringLiteral("junit"), QStringLiteral("markdown")};
+    for (CliRequest::Output &output : request->outputs) {
+        output.format = request->format;
+        if (output.format.isEmpty()) {
+            const QString suffix = QFileInfo(output.path).suffix().toLower();
+            output.format = suffix == QStringLiteral("xml") ? QStringLiteral("junit")
+                            : suffix == QStringLiteral("md") ? QStringLiteral("markdown")
+                                                             : suffix;
+        }
+        if (!formats.contains(output.format)) {
+            *error = QStringLiteral("--output: the format '%1' is not one of %2").arg(output.format, formats.join(QStringLiteral(", ")));
             return false;
         }
-    } else if (!request->format.isEmpty()) {
+    }
+    if (request->outputs.isEmpty() && !request->format.isEmpty()) {
         *error = QStringLiteral("--format needs --output");
         return false;
     }

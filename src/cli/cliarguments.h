@@ -12,8 +12,13 @@ class QIODevice;
 struct CliRequest
 {
     RunSettings run;
-    QString outputPath;
-    QString format; // "txt" or "csv"
+    struct Output
+    {
+        QString path;
+        QString format; // txt, csv, xls, json, junit or markdown
+    };
+    QList<Output> outputs; // one file each
+    QString format;        // --format: the format of every output; empty: each by its extension
     QChar separator;
     QString errorsPath;
     bool showHelp = false;

@@ -2,15 +2,18 @@
 
 #include "cli/cliarguments.h"
 #include "cli/clihost.h"
+#include "cli/reports.h"
 #include "crawl/collector.h"
 #include "crawl/pendingerrors.h"
 #include "platform/error.h"
 #include "crawl/startrules.h"
+#include "crawl/texttools.h"
 #include "export/spreadsheet.h"
 #include "export/textexport.h"
 #include "export/xlsexport.h"
 #include "platform/atomicfile.h"
 
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <map>
 #include <QTextStream>
@@ -34,6 +37,34 @@ namespace CliRun {
 
 // The broken rows grouped by the page they were first found on, each with its status line or the
 // reason of its failure, in row order of the pages.
+// One --output file in its format; false (with the reason on `err`) when it could not be written.
+static bool writeOutput(const CliRequest::Output &output, QChar separator, const ResultRows &rows,
+                        const Reports::Run &report, QTextStream &err)
+{
+    QString error;
+    if (output.format == QStringLiteral("xls")) {
+        try {
+            const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(rows, separator), separator, output.path);
+            if (!note.isEmpty())
+                err << note << '\n';
+            return true;
+        } catch (const OrvantaError &e) {
+            err << e.message() << '\n';
+            return false;
+        }
+    }
+    bool written = false;
+    if (Reports::isReportFormat(output.format))
+        written = AtomicFile::write(output.path, Reports::write(output.format, report, rows), &error);
+    else
+        written = TextExport::writeFile(output.path, output.format == QStringLiteral("csv") ? TextExport::csvLines(rows, separator)
+                                                                                            : TextExport::txtLines(rows),
+                                        &error);
+    if (!written)
+        err << error << '\n';
+    return written;
+}
+
 static void writeBrokenByPage(const ResultRows &rows, QTextStream &err)
 {
     std::map<qint64, QList<qint64>> byPage; // found-on row (-1: start lines) -> broken rows
@@ -78,6 +109,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     CliHost host(streams.out, streams.errIsTerminal && !request.quiet ? &err : nullptr, streams.colour);
     QElapsedTimer clock;
     clock.start();
+    const QDateTime started = QDateTime::currentDateTime();
     bool failed = false;
     QString failure;
     {
@@ -95,26 +127,17 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     }
 
     int status = failed ? kExitUsage : (errors.entries() > 0 ? kExitErrors : kExitClean);
-    if (!request.outputPath.isEmpty()) {
-        if (request.format == QStringLiteral("xls")) {
-            try {
-                const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(host.rows(), request.separator),
-                                                          request.separator, request.outputPath);
-                if (!note.isEmpty())
-                    err << note << '\n';
-            } catch (const OrvantaError &e) {
-                err << e.message() << '\n';
-                status = kExitUsage;
-            }
-        } else {
-            const QStringList lines = request.format == QStringLiteral("csv")
-                ? TextExport::csvLines(host.rows(), request.separator)
-                : TextExport::txtLines(host.rows());
-            if (!TextExport::writeFile(request.outputPath, lines, &error)) {
-                err << error << '\n';
-                status = kExitUsage;
-            }
-        }
+    Reports::Run report;
+    report.startUrls = TextTools::splitLines(request.run.startText);
+    report.settings = request.run;
+    report.started = started;
+    report.ended = QDateTime::currentDateTime();
+    report.rowsChecked = host.rowsChecked();
+    report.errorEntries = errors.entries();
+    report.interrupted = !running.load();
+    for (const CliRequest::Output &output : request.outputs) {
+        if (!writeOutput(output, request.separator, host.rows(), report, err))
+            status = kExitUsage;
     }
     if (!request.errorsPath.isEmpty() && !writeErrorsFile(request.errorsPath, errors.text(), &error)) {
         err << error << '\n';

@@ -6,6 +6,11 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QDateTime>
+#include <QXmlStreamReader>
+#include <QJsonObject>
+#include <QJsonDocument>
+#include <QJsonArray>
 #include <csignal>
 #include <sys/types.h>
 #include <QTextStream>
@@ -49,6 +54,7 @@ private slots:
     void cleanScan();
     void shortOptionsAndDoubleDash();
     void quietColourAndComments();
+    void reports();
     void scanWithErrorsWritesFiles();
     void invalidMaskEndsWithStatus2();
     void xlsOutput();
@@ -146,6 +152,65 @@ void TestCli::quietColourAndComments()
     const CliResult coloured = runCli({ok, missing}, QByteArray(), false, true);
     QCOMPARE(coloured.out, QStringLiteral("\x1b[32mHTTP/1.1 200 OK\x1b[0m\t") + ok + QStringLiteral("\n\x1b[31mHTTP/1.1 404 Not Found\x1b[0m\t")
                                + missing + u'\n');
+}
+
+void TestCli::reports()
+{
+    // one scan, several outputs: a JSON document, a JUnit file and a Markdown summary
+    const QString json = m_dir.filePath(QStringLiteral("report.json"));
+    const QString junit = m_dir.filePath(QStringLiteral("report.xml"));
+    const QString md = m_dir.filePath(QStringLiteral("report.md"));
+    const QString start = m_server.url(QStringLiteral("/site/b.html"));
+    const QString d = m_server.url(QStringLiteral("/site/d.html"));
+    const QString refused = QStringLiteral("http://127.0.0.1:1/");
+    const CliResult r = runCli({QStringLiteral("-r"), QStringLiteral("-o"), json, QStringLiteral("-o"), junit,
+                                QStringLiteral("--output=") + md, start, refused});
+    QCOMPARE(r.status, 1);
+
+    QJsonParseError parseError;
+    const QJsonDocument doc = QJsonDocument::fromJson(readAll(json), &parseError);
+    QCOMPARE(parseError.error, QJsonParseError::NoError);
+    const QJsonObject run = doc.object();
+    QCOMPARE(run.value(QStringLiteral("startUrls")).toArray().size(), 2);
+    QCOMPARE(run.value(QStringLiteral("options")).toObject().value(QStringLiteral("recursive")).toBool(), true);
+    QCOMPARE(run.value(QStringLiteral("rows")).toInt(), 3);
+    QCOMPARE(run.value(QStringLiteral("broken")).toInt(), 2);
+    QCOMPARE(run.value(QStringLiteral("interrupted")).toBool(), false);
+    QVERIFY(QDateTime::fromString(run.value(QStringLiteral("started")).toString(), Qt::ISODateWithMs).isValid());
+    const QJsonArray rows = run.value(QStringLiteral("results")).toArray();
+    QCOMPARE(rows.size(), 3);
+    const QJsonObject first = rows.at(0).toObject();
+    QCOMPARE(first.value(QStringLiteral("url")).toString(), start);
+    QCOMPARE(first.value(QStringLiteral("status")).toString(), QStringLiteral("HTTP/1.1 200 OK"));
+    QCOMPARE(first.value(QStringLiteral("code")).toInt(), 200);
+    QCOMPARE(first.value(QStringLiteral("ok")).toBool(), true);
+    QVERIFY(first.value(QStringLiteral("foundOn")).isNull());
+    const QJsonObject gone = rows.at(2).toObject();
+    QCOMPARE(gone.value(QStringLiteral("url")).toString(), d);
+    QCOMPARE(gone.value(QStringLiteral("code")).toInt(), 404);
+    QCOMPARE(gone.value(QStringLiteral("ok")).toBool(), false);
+    QCOMPARE(gone.value(QStringLiteral("error")).toString(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(gone.value(QStringLiteral("foundOn")).toString(), start);
+    const QJsonObject unreachable = rows.at(1).toObject();
+    QVERIFY(unreachable.value(QStringLiteral("code")).isNull());
+    QVERIFY(!unreachable.value(QStringLiteral("error")).toString().isEmpty());
+
+    QXmlStreamReader xml(readAll(junit));
+    int suites = 0, cases = 0, failures = 0;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        suites += xml.name() == QStringLiteral("testsuite") ? 1 : 0;
+        cases += xml.name() == QStringLiteral("testcase") ? 1 : 0;
+        failures += xml.name() == QStringLiteral("failure") ? 1 : 0;
+    }
+    QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+    QCOMPARE(suites, 2); // the start URLs, and the page b.html
+    QCOMPARE(cases, 3);
+    QCOMPARE(failures, 2);
+
+    const QString summary = QString::fromUtf8(readAll(md));
+    QVERIFY2(summary.contains(QStringLiteral("| %1 | %2 | HTTP/1.1 404 Not Found |").arg(start, d)), qPrintable(summary));
 }
 
 void TestCli::scanWithErrorsWritesFiles()

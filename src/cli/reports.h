@@ -1,0 +1,33 @@
+#pragma once
+
+#include "crawl/resultrows.h"
+#include "crawl/scanoptions.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QStringList>
+
+// Machine-readable reports of one run: JSON (the run and every row), JUnit XML (one test suite per page
+// the links were found on, one test case per row, a failure for each row with an error entry) and
+// Markdown (a summary and the broken links by page). All UTF-8.
+namespace Reports {
+
+struct Run
+{
+    QStringList startUrls;
+    RunSettings settings;
+    QDateTime started, ended;
+    qint64 rowsChecked = 0;
+    qint64 errorEntries = 0;
+    bool interrupted = false;
+};
+
+QByteArray json(const Run &run, const ResultRows &rows);
+QByteArray junit(const Run &run, const ResultRows &rows);
+QByteArray markdown(const Run &run, const ResultRows &rows);
+
+// The report formats, by the name --format takes (and an output name's extension suggests).
+bool isReportFormat(const QString &format);
+QByteArray write(const QString &format, const Run &run, const ResultRows &rows);
+
+} // namespace Reports
