@@ -83,6 +83,8 @@ public:
     QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
     QComboBox *ComboBox1 = nullptr;
     QSpinBox *SpinParallel = nullptr; // "Parallel Requests:"
+    QSpinBox *maxUrlsBox = nullptr;   // "Max URLs:" (0: no limit)
+    QCheckBox *politeRetriesBox = nullptr;
     QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
     QCheckBox *CheckBoxDetectLinks = nullptr, *CheckBoxRecursive = nullptr, *CheckBoxAcceptInvalidCerts = nullptr;
     QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr, *Panel6 = nullptr;

@@ -69,6 +69,7 @@ void TAppForm::Button1Click()
     m_scanOptions.responseTimeout = responseTimeout;
     m_scanOptions.agent = ComboBox1->currentText();
     m_scanOptions.acceptInvalidCerts = CheckBoxAcceptInvalidCerts->isChecked();
+    m_scanOptions.retry = politeRetriesBox->isChecked();
 
     setRunningState(true);
     QCoreApplication::processEvents(); // paint the new state once
@@ -84,6 +85,7 @@ void TAppForm::Button1Click()
                                             : ScopeChoice::None;
     run.options = m_scanOptions;
     run.parallel = SpinParallel->value();
+    run.maxUrls = maxUrlsBox->value();
     m_worker = new ScanRunner(run, *m_blockingHost, m_pendingErrors, m_running);
     connect(m_worker, &QThread::finished, this, &TAppForm::MyThreadTerminate);
     m_worker->start();

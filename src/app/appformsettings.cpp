@@ -82,6 +82,10 @@ void TAppForm::connectSaveHandlers()
             [this](bool on) { saveKey(SettingsKeys::AcceptInvalidCerts, flag(on)); });
     connect(SpinParallel, &QSpinBox::valueChanged, this,
             [this](int n) { saveKey(SettingsKeys::ParallelRequests, QString::number(n)); });
+    connect(maxUrlsBox, &QSpinBox::valueChanged, this,
+            [this](int n) { saveKey(SettingsKeys::MaxURLs, QString::number(n)); });
+    connect(politeRetriesBox, &QCheckBox::toggled, this,
+            [this](bool on) { saveKey(SettingsKeys::PoliteRetries, flag(on)); });
     connect(Edit3, &QLineEdit::textChanged, this,
             [this](const QString &text) { saveKey(SettingsKeys::ConnectionTimeout, text); });
     connect(Edit4, &QLineEdit::textChanged, this,
@@ -156,6 +160,12 @@ void TAppForm::loadSettings()
             const int n = s.read(SettingsKeys::ParallelRequests).toInt(&ok);
             SpinParallel->setValue(ok ? qBound(1, n, 32) : 1);
         }),
+        std::function<void()>([&] {
+            bool ok = false;
+            const int n = s.read(SettingsKeys::MaxURLs).toInt(&ok);
+            maxUrlsBox->setValue(ok ? qMax(0, n) : 0);
+        }),
+        std::function<void()>([&] { politeRetriesBox->setChecked(s.read(SettingsKeys::PoliteRetries) != QStringLiteral("0")); }),
     };
     for (const auto &step : steps) {
         step();

@@ -50,4 +50,6 @@ inline const QString IgnoreExtensions = QStringLiteral("IgnoreExtensions");
 inline const QString IgnoreURLs = QStringLiteral("IgnoreURLs");
 inline const QString AcceptInvalidCerts = QStringLiteral("AcceptInvalidCerts");
 inline const QString ParallelRequests = QStringLiteral("ParallelRequests");
+inline const QString MaxURLs = QStringLiteral("MaxURLs");
+inline const QString PoliteRetries = QStringLiteral("PoliteRetries");
 } // namespace SettingsKeys

@@ -122,6 +122,21 @@ const std::vector<Option> &options()
          }},
         {QStringLiteral("--errors"), QString(), QStringLiteral("FILE"), QStringLiteral("write the error text"),
          [](Parsing &p, const QString &v, QString *) { p.request->errorsPath = v; return true; }},
+        {QStringLiteral("--max-urls"), QString(), QStringLiteral("N"),
+         QStringLiteral("admit no more than N rows (default 0: no limit); reaching it exits 1"),
+         [](Parsing &p, const QString &v, QString *error) {
+             bool ok = false;
+             const qint64 n = v.toLongLong(&ok);
+             if (!ok || n < 0) {
+                 *error = QStringLiteral("--max-urls takes a whole number, 0 or more, not '%1'").arg(v);
+                 return false;
+             }
+             p.request->run.maxUrls = n;
+             return true;
+         }},
+        {QStringLiteral("--no-retry"), QString(), QString(),
+         QStringLiteral("do not ask again after a 429 or 503 that says when to (Retry-After up to 60 s)"),
+         [](Parsing &p, const QString &, QString *) { p.request->run.options.retry = false; return true; }},
         {QStringLiteral("--quiet"), QStringLiteral("-q"), QString(), QStringLiteral("no progress line and no summary on standard error"),
          [](Parsing &p, const QString &, QString *) { p.request->quiet = true; return true; }},
         {QStringLiteral("--help"), QStringLiteral("-h"), QString(), QStringLiteral("show this text"),

@@ -111,6 +111,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     clock.start();
     const QDateTime started = QDateTime::currentDateTime();
     bool failed = false;
+    bool limitReached = false;
     QString failure;
     {
         TCollector collector(request.run, host, errors, running);
@@ -124,9 +125,11 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
             collector.flushRows();
             host.finishOpenRow();
         }
+        limitReached = collector.limitReached();
     }
 
-    int status = failed ? kExitUsage : (errors.entries() > 0 ? kExitErrors : kExitClean);
+    // a scan cut short by --max-urls is no complete check: it fails a CI step like a broken link
+    int status = failed ? kExitUsage : (errors.entries() > 0 || limitReached ? kExitErrors : kExitClean);
     Reports::Run report;
     report.startUrls = TextTools::splitLines(request.run.startText);
     report.settings = request.run;
@@ -150,6 +153,8 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
                    .arg(host.rowsChecked())
                    .arg(errors.entries())
                    .arg(double(clock.elapsed()) / 1000.0, 0, 'f', 2);
+        if (limitReached)
+            err << QStringLiteral("The limit of %1 URLs was reached: links beyond it were not checked.\n").arg(request.run.maxUrls);
     }
     if (failed)
         err << failure << '\n';

@@ -77,6 +77,10 @@ void TCollector::AddURL(const QString &found, const QString &source)
 
 void TCollector::appendRow(const QString &caption)
 {
+    if (m_settings.maxUrls > 0 && qint64(m_rows.size()) >= m_settings.maxUrls) {
+        m_limitReached = true; // the list is as long as the run allows
+        return;
+    }
     m_rows.push_back(caption);
     m_captions.addLast();
     // a page of very many links is handed over in parts, so no second list of all of them is built

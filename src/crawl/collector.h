@@ -54,6 +54,8 @@ public:
     void flushRows();
     qint64 rowCount() const { return qint64(m_rows.size()); }
     QStringList rows() const { return QStringList(m_rows.cbegin(), m_rows.cend()); }
+    // Set once a link was not admitted because the list holds the run's largest number of rows.
+    bool limitReached() const { return m_limitReached; }
 
 private:
     const QUrl &baseFor(const QString &source);
@@ -79,5 +81,6 @@ private:
     std::deque<QString> m_rows; // the captions, in list order (the worker is the only appender)
     CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
     qsizetype m_handedOver = 0;
-    qint64 m_foundOnRow = -1; // the row whose page the links being admitted stand on; -1: start lines
+    qint64 m_foundOnRow = -1;
+    bool m_limitReached = false; // the row whose page the links being admitted stand on; -1: start lines
 };

@@ -3,7 +3,9 @@
 #include "crawl/curlsetup.h"
 #include "crawl/httptransfer.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
+#include <QThread>
 
 using HttpTransfer::Transfer;
 
@@ -35,6 +37,47 @@ void freeConnectionCache(void *cache)
         curl_multi_cleanup(static_cast<CURLM *>(cache));
 }
 
+qint64 retryAfterMs(const QByteArray &value, const QDateTime &now)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return -1;
+    qint64 ms = -1;
+    bool digits = true;
+    for (const char c : text)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits) {
+        bool ok = false;
+        const qint64 seconds = text.toLongLong(&ok);
+        if (ok && seconds <= kMaxRetryWaitMs / 1000)
+            ms = seconds * 1000;
+    } else {
+        // an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") is an RFC 2822 date with a named zone
+        QString date = QString::fromLatin1(text);
+        if (date.endsWith(QStringLiteral(" GMT")))
+            date = date.chopped(4) + QStringLiteral(" +0000");
+        const QDateTime when = QDateTime::fromString(date, Qt::RFC2822Date);
+        if (when.isValid())
+            ms = qMax<qint64>(0, now.msecsTo(when));
+    }
+    return ms >= 0 && ms <= kMaxRetryWaitMs ? ms : -1;
+}
+
+namespace {
+// Waits `ms`, looking at the stop flags every 50 ms; false when a stop request or the cancel flag came.
+bool waitUnlessStopped(qint64 ms, const Context &context)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if ((context.cancel && context.cancel->load()) || (context.running && !context.running->load()))
+            return false;
+        QThread::msleep(ulong(qMin<qint64>(50, ms - clock.elapsed())));
+    }
+    return true;
+}
+} // namespace
+
 HttpResult get(const QString &url, const ScanOptions &options, const Context &context)
 {
     CurlSetup::ensureInitialised();
@@ -53,6 +96,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
 
     QByteArray target = HttpTransfer::wireUrl(url);
     int redirects = 0;
+    int retries = 0;
     for (;;) {
         curl_easy_setopt(h, CURLOPT_URL, target.constData());
         errorBuffer[0] = 0;
@@ -97,6 +141,19 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
                 result.failureMessage = QStringLiteral("Redirect limit reached: %1 redirects followed")
                                             .arg(HttpGet::kRedirectMax - 1);
                 break;
+            }
+        }
+        if ((code == 429 || code == 503) && options.retry && retries < kMaxRetries) {
+            const qint64 wait = retryAfterMs(t.retryAfter, QDateTime::currentDateTimeUtc());
+            if (wait >= 0) {
+                if (!waitUnlessStopped(wait, context)) {
+                    result = HttpResult();
+                    result.stopped = true;
+                    t.keepBody = false;
+                    break;
+                }
+                ++retries;
+                continue;
             }
         }
         if (code < 200 || code > 299) {

@@ -3,6 +3,7 @@
 #include "crawl/scanoptions.h"
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QString>
 #include <atomic>
 
@@ -48,5 +49,13 @@ void freeConnectionCache(void *cache);
 
 // The response code rule: the second space-separated field of the status line, up to any ".".
 int responseCodeOf(const QString &statusLine);
+
+// Polite retries: an answer 429 or 503 whose Retry-After asks for at most a minute is asked again
+// after that wait, at most twice a URL; only the final answer counts.
+constexpr int kMaxRetries = 2;
+constexpr qint64 kMaxRetryWaitMs = 60 * 1000;
+// The wait a Retry-After value asks for (seconds, or an HTTP date), in milliseconds from `now`; -1 when
+// it asks for none this program honours (missing, unreadable, or longer than a minute).
+qint64 retryAfterMs(const QByteArray &value, const QDateTime &now);
 
 } // namespace HttpGet

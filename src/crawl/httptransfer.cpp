@@ -25,6 +25,8 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     }
     if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0)
         t->location = line.mid(9).trimmed();
+    if (line.size() > 12 && qstrnicmp(line.constData(), "retry-after:", 12) == 0)
+        t->retryAfter = line.mid(12).trimmed();
     if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody) {
         // room for the whole body at once (capped), so it is never copied while it grows
         bool ok = false;
@@ -35,6 +37,7 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     if (line.startsWith("HTTP/")) {
         t->headersDone = false;
         t->location.clear();
+        t->retryAfter.clear();
         t->releaseReserved();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);

@@ -12,6 +12,7 @@ struct ScanOptions
     qint64 responseTimeout = 0;   // milliseconds, for each wait for data; 0 or less: no limit
     QString agent;                // sent unchanged; empty sends no User-Agent header
     bool acceptInvalidCerts = false;
+    bool retry = true;            // an answer 429 or 503 with a short Retry-After is asked again
 };
 
 // Which of the three scope choices is checked.
@@ -27,6 +28,7 @@ struct RunSettings
     ScopeChoice scope = ScopeChoice::AllDomainNames;
     ScanOptions options;
     int parallel = 1;         // rows fetched at a time; above 1 the walk fetches ahead
+    qint64 maxUrls = 0;       // no rows are admitted beyond this many; 0: no limit
 };
 
 namespace ScanDefaults {

@@ -142,6 +142,12 @@ void TestCli::quietColourAndComments()
 {
     const QString ok = m_server.url(QStringLiteral("/site/e.html"));
     const QString missing = m_server.url(QStringLiteral("/status/404"));
+    // a scan cut short by --max-urls exits 1 and says so
+    const CliResult limited = runCli({QStringLiteral("-r"), QStringLiteral("--max-urls"), QStringLiteral("2"),
+                                      m_server.url(QStringLiteral("/site/index.html"))});
+    QCOMPARE(limited.status, 1);
+    QCOMPARE(limited.out.count(u'\n'), 2);
+    QVERIFY2(limited.err.contains(QStringLiteral("The limit of 2 URLs was reached")), qPrintable(limited.err));
     // "#" lines of --input are comments; -q leaves standard error empty
     const CliResult quiet = runCli({QStringLiteral("-q"), QStringLiteral("--input"), QStringLiteral("-")},
                                    (QStringLiteral("# the site\n") + ok + QStringLiteral("\n#") + missing + u'\n').toUtf8());

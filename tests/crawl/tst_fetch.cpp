@@ -21,6 +21,9 @@ private slots:
     void bodyCap();
     void tls_data();
     void tls();
+    void politeRetry();
+    void retryAfterValues_data();
+    void retryAfterValues();
     void textAcrossDecodingPieces_data();
     void textAcrossDecodingPieces();
 
@@ -206,6 +209,46 @@ void TestFetch::tls()
         QCOMPARE(page.outcome, RowOutcome::None);
         QVERIFY(errors.text().startsWith(u'[' + url + QStringLiteral("] ")));
     }
+}
+
+void TestFetch::politeRetry()
+{
+    // a 503 that asks to wait a second is asked again after that second; only the final answer counts
+    PendingErrors errors;
+    const FetchedPage page = PageFetch::fetch(m_server.url(QStringLiteral("/retry?t=a&after=1")), options(), errors);
+    QCOMPARE(page.status, QStringLiteral("HTTP/1.1 200 OK"));
+    QCOMPARE(errors.text(), QString());
+    const QString body = QString::fromUtf8(page.text);
+    QVERIFY2(body.startsWith(QStringLiteral("waited ")) && body.mid(7).trimmed().toInt() >= 950, qPrintable(body));
+    // asked to wait longer than a minute, or told not to retry: the 503 stands
+    ScanOptions noRetry = options();
+    noRetry.retry = false;
+    QCOMPARE(PageFetch::fetch(m_server.url(QStringLiteral("/retry?t=b&after=1")), noRetry, errors).status,
+             QStringLiteral("HTTP/1.1 503 Service Unavailable"));
+    QCOMPARE(PageFetch::fetch(m_server.url(QStringLiteral("/retry?t=c&after=120")), options(), errors).status,
+             QStringLiteral("HTTP/1.1 503 Service Unavailable"));
+}
+
+void TestFetch::retryAfterValues_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<qint64>("ms");
+    QTest::newRow("seconds") << QByteArray("2") << qint64(2000);
+    QTest::newRow("a minute") << QByteArray(" 60 ") << qint64(60000);
+    QTest::newRow("longer than a minute") << QByteArray("61") << qint64(-1);
+    QTest::newRow("an HTTP date 30 s ahead") << QByteArray("Sun, 13 Dec 2026 12:00:30 GMT") << qint64(30000);
+    QTest::newRow("an HTTP date gone by") << QByteArray("Sun, 13 Dec 2026 11:00:00 GMT") << qint64(0);
+    QTest::newRow("an HTTP date too far") << QByteArray("Sun, 13 Dec 2026 12:05:00 GMT") << qint64(-1);
+    QTest::newRow("words") << QByteArray("soon") << qint64(-1);
+    QTest::newRow("none") << QByteArray() << qint64(-1);
+}
+
+void TestFetch::retryAfterValues()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(qint64, ms);
+    const QDateTime now(QDate(2026, 12, 13), QTime(12, 0), Qt::UTC);
+    QCOMPARE(HttpGet::retryAfterMs(value, now), ms);
 }
 
 void TestFetch::textAcrossDecodingPieces_data()

@@ -20,6 +20,7 @@ private slots:
     void nothingAdmittedEndsAtOnce();
     void dotLinksEnd();
     void foundOnAndReasons();
+    void urlLimit();
     void oneDownloadPerDocument_data();
     void oneDownloadPerDocument();
     void linksResolveAgainstTheFinalUrlAndBase();
@@ -196,6 +197,17 @@ void TestScanRun::foundOnAndReasons()
     QCOMPARE(rows.foundOn(rowOf("d.html")), page("b.html"));
     QCOMPARE(rows.at(rowOf("missing.html")).error(), QStringLiteral("HTTP/1.1 404 Not Found"));
     QCOMPARE(rows.at(rowOf("a.html")).error(), QString());
+}
+
+void TestScanRun::urlLimit()
+{
+    Run run;
+    RunSettings s = settings(page("index.html"), true, true);
+    s.maxUrls = 3;
+    TCollector collector(s, run.host, run.errors, run.running);
+    collector.CollectNow();
+    QCOMPARE(run.host.rows.count(), 3);
+    QVERIFY(collector.limitReached());
 }
 
 void TestScanRun::dotLinksEnd()
