@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ pkg-config qt6-base-dev qt6-svg-dev libgl-dev libcurl4-openssl-dev libssl-dev libpsl-dev publicsuffix
           openssl python3 python3-xlrd)
-[ "${1:-}" = "test" ] && packages+=(clang libclang-rt-14-dev qt6-base-private-dev)
+[ "${1:-}" = "test" ] && packages+=(clang libclang-rt-14-dev qt6-base-private-dev appstream)
 as_root=()
 [ "$(id -u)" -ne 0 ] && as_root=(sudo)
 export DEBIAN_FRONTEND=noninteractive
