@@ -26,6 +26,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QSpinBox>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QDropEvent>
@@ -237,6 +238,8 @@ void TestAppForm::writeTriggersSurviveARestart()
         form.Edit2->setText(QStringLiteral("  css js  "));
         form.Memo1->setPlainText(QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
         form.CheckBoxAcceptInvalidCerts->setChecked(true);
+        form.maxUrlsBox->setValue(250);
+        form.politeRetriesBox->setChecked(false);
         form.Edit1->setPlainText(QString()); // emptied completely: nothing written
     }
     TAppForm again(f.services());
@@ -249,6 +252,9 @@ void TestAppForm::writeTriggersSurviveARestart()
     QCOMPARE(again.Edit2->text(), QStringLiteral("  css js  "));
     QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
     QVERIFY(again.CheckBoxAcceptInvalidCerts->isChecked());
+    QCOMPARE(again.maxUrlsBox->value(), 250);
+    QVERIFY(f.ini().contains("MaxURLs=250\r\n"));
+    QVERIFY(!again.politeRetriesBox->isChecked());
     // no value can forge another key
     QVERIFY(!f.ini().contains("\n\"quoted\""));
 }
