@@ -95,7 +95,7 @@ TAboutBox::TAboutBox(const QString &productName, const QString &version, const A
                        static_cast<QWidget *>(Image2), static_cast<QWidget *>(Label2), static_cast<QWidget *>(ImageEgg)})
         w->installEventFilter(this);
 
-    HighDPIImageYukle();
+    loadImages();
     tmTimer = new QTimer(this);
     tmTimer->setInterval(50);
     connect(tmTimer, &QTimer::timeout, this, [this] {
@@ -112,7 +112,7 @@ TAboutBox::TAboutBox(const QString &productName, const QString &version, const A
     WindowPlacement::centreOnScreen(this);
 }
 
-void TAboutBox::HighDPIImageYukle()
+void TAboutBox::loadImages()
 {
     const qreal ratio = devicePixelRatioF();
     QPixmap logo = QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(QSize(344, 105), ratio);

@@ -41,7 +41,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void HighDPIImageYukle();
+    void loadImages();
 
     AppServices m_services;
     QImage m_canvas;

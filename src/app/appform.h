@@ -53,7 +53,7 @@ public:
 
     // Handlers, named after their controls.
     void Button1Click();
-    bool DosyaAc(const QString &path); // false when the file could not be read (the box was shown)
+    bool loadUrlList(const QString &path); // false when the file could not be read (the box was shown)
     // Files dropped onto the window: each replaces the list, so the last one wins; a failure stops.
     void WMDropFiles(const QList<QUrl> &files);
     void CopyURL1Click();
@@ -65,10 +65,10 @@ public:
     void DisplayOptions1Click();
     void ResettoDefaults1Click();
     void Exit1Click();
-    void TimerHatalarTimer();
-    void XT1Click();
-    void CSV1Click();
-    void XLS1Click();
+    void showPendingErrors();
+    void exportTxt();
+    void exportCsv();
+    void exportXls();
     void TimerCheckerTimer();
     void UpdateNotifications1Click(bool checked);
     void SendFeedback1Click();
@@ -99,7 +99,7 @@ public:
             *UpdateNotifications1 = nullptr, *SendFeedback1 = nullptr, *About1 = nullptr, *CopyURL1 = nullptr,
             *GotoURL1 = nullptr, *CheckURL1 = nullptr, *XT1 = nullptr, *CSV1 = nullptr, *XLS1 = nullptr,
             *copyFoundOnAction = nullptr;
-    QTimer *TimerChecker = nullptr, *TimerHatalar = nullptr;
+    QTimer *TimerChecker = nullptr, *errorsTimer = nullptr;
 
 signals:
     void scanFinished();

@@ -22,7 +22,7 @@
 #include <QScrollBar>
 #include <QTextCursor>
 
-bool TAppForm::DosyaAc(const QString &path)
+bool TAppForm::loadUrlList(const QString &path)
 {
     QFile file(path);
     if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
@@ -44,7 +44,7 @@ bool TAppForm::DosyaAc(const QString &path)
 void TAppForm::WMDropFiles(const QList<QUrl> &files)
 {
     for (const QUrl &url : files) {
-        if (url.isLocalFile() && !DosyaAc(url.toLocalFile()))
+        if (url.isLocalFile() && !loadUrlList(url.toLocalFile()))
             return;
     }
 }
@@ -127,7 +127,7 @@ void TAppForm::Exit1Click()
     close();
 }
 
-void TAppForm::TimerHatalarTimer()
+void TAppForm::showPendingErrors()
 {
     const QString text = m_pendingErrors.text();
     const bool edited = Memo2->document()->isModified();
@@ -160,7 +160,7 @@ void TAppForm::exportLines(const QStringList &lines, const QString &path)
         m_services.errorBox(this, defaultErrorText(error), AppTexts::Title);
 }
 
-void TAppForm::XT1Click()
+void TAppForm::exportTxt()
 {
     const QString path = m_services.saveFileName(this, QStringLiteral("txt"), AppTexts::TextFileFilter, m_lastTxtName);
     if (path.isEmpty())
@@ -169,7 +169,7 @@ void TAppForm::XT1Click()
     exportLines(TextExport::txtLines(m_model->rows()), path);
 }
 
-void TAppForm::CSV1Click()
+void TAppForm::exportCsv()
 {
     const QString path = m_services.saveFileName(this, QStringLiteral("csv"), AppTexts::CsvFileFilter, m_lastDialog2Name);
     if (path.isEmpty())
@@ -178,7 +178,7 @@ void TAppForm::CSV1Click()
     exportLines(TextExport::csvLines(m_model->rows(), exportSeparator, exportQuote), path);
 }
 
-void TAppForm::XLS1Click()
+void TAppForm::exportXls()
 {
     const QString path = m_services.saveFileName(this, QStringLiteral("xls"), AppTexts::XlsFileFilter, m_lastDialog2Name);
     if (path.isEmpty())

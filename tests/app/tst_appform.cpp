@@ -465,16 +465,16 @@ void TestAppForm::loadAndDropFiles()
     const QString utf8 = write("utf8.txt", "http://caf\xc3\xa9.test/\nhttp://b.test/\n");
     const QString utf16 = write("utf16.txt", QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char *>(u"http://\u00fc.test/\r\nx"), 17 * 2));
     const QString ansi = write("ansi.txt", "http://caf\xe9.test/\r\n");
-    form.DosyaAc(utf8);
+    form.loadUrlList(utf8);
     QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/\nhttp://b.test/"));
     QVERIFY(f.ini().contains("StartURL=http://caf\xc3\xa9.test/\r\n"));
-    form.DosyaAc(utf16);
+    form.loadUrlList(utf16);
     QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://\u00fc.test/\nx"));
 
     form.WMDropFiles({QUrl::fromLocalFile(utf16), QUrl::fromLocalFile(utf8), QUrl::fromLocalFile(ansi)});
     QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
 
-    form.DosyaAc(f.dir.path()); // a folder
+    form.loadUrlList(f.dir.path()); // a folder
     QVERIFY(f.desktop.boxes.last().contains(QStringLiteral("It is a folder.")));
     QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
 }
@@ -550,17 +550,17 @@ void TestAppForm::errorsTabFollowsErrors()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.TimerHatalarTimer();
+    form.showPendingErrors();
     QCOMPARE(form.Memo2->toPlainText(), QString());
     form.pendingErrors().append(QStringLiteral("http://a/"), QStringLiteral("one"));
     form.pendingErrors().append(QStringLiteral("http://b/"), QStringLiteral("two"));
-    form.TimerHatalarTimer();
+    form.showPendingErrors();
     QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two"));
     form.pendingErrors().append(QStringLiteral("http://c/"), QStringLiteral("three"));
-    form.TimerHatalarTimer();
+    form.showPendingErrors();
     QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
     QTest::keyClicks(form.Memo2, QStringLiteral("typed"));
-    form.TimerHatalarTimer();
+    form.showPendingErrors();
     QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
 }
 
