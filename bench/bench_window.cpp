@@ -3,11 +3,19 @@
 // same blocking hand-off a scan uses: per "page", 50 admitted rows in one batch, then the status
 // steps of one row. Run: QT_QPA_PLATFORM=offscreen build-rel/bench/bench_window
 #include "app/appform.h"
+#include "app/controllookup.h"
 #include "app/resultsmodel.h"
 #include "app/windowhost.h"
 #include "crawl/blockinghost.h"
 
 #include <QApplication>
+#include <QMenu>
+#include <QLineEdit>
+#include <QComboBox>
+#include <QPushButton>
+#include <QTreeView>
+#include <QAction>
+#include <QLabel>
 #include <QCheckBox>
 #include <QPlainTextEdit>
 #include <QRadioButton>
@@ -18,6 +26,7 @@
 #include <QThread>
 #include <QTimer>
 #include <cstdio>
+
 
 namespace {
 long rssKiB()
@@ -45,12 +54,12 @@ int main(int argc, char *argv[])
     QCoreApplication::processEvents();
 
     if (argc > 1) {
-        form.Edit1->setPlainText(QString::fromLocal8Bit(argv[1]));
-        form.Memo1->clear();
-        form.RadioButton2->setChecked(true);
-        form.CheckBoxDetectLinks->setChecked(true);
-        form.CheckBoxRecursive->setChecked(true);
-        form.SpinParallel->setValue(argc > 2 ? QByteArray(argv[2]).toInt() : 8);
+        ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QString::fromLocal8Bit(argv[1]));
+        ctl<QPlainTextEdit>(form, "Memo1")->clear();
+        ctl<QRadioButton>(form, "RadioButton2")->setChecked(true);
+        ctl<QCheckBox>(form, "CheckBoxDetectLinks")->setChecked(true);
+        ctl<QCheckBox>(form, "CheckBoxRecursive")->setChecked(true);
+        ctl<QSpinBox>(form, "SpinParallel")->setValue(argc > 2 ? QByteArray(argv[2]).toInt() : 8);
         QObject::connect(&form, &TAppForm::scanFinished, &app, &QCoreApplication::quit);
         QElapsedTimer scan;
         scan.start();
@@ -60,7 +69,7 @@ int main(int argc, char *argv[])
         return 0;
     }
 
-    WindowHost windowHost(form.results(), *form.StatusPanel0, *form.StatusPanel1, [] {});
+    WindowHost windowHost(form.results(), *ctl<QLabel>(form, "StatusPanel0"), *ctl<QLabel>(form, "StatusPanel1"), [] {});
     BlockingHost host(windowHost, &form, 16); // as the window batches its hand-offs
     constexpr int kRows = 100000;
     constexpr int kBatch = 50;

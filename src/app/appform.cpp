@@ -76,6 +76,7 @@ TAppForm::TAppForm(const AppServices &services, QWidget *parent) : QMainWindow(p
 {
     buildWindow();
     buildMenus();
+    nameControls();
     routeDroppedFilesToTheWindow();
     FormCreate();
 }

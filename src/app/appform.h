@@ -77,7 +77,18 @@ public:
     bool updateCheckApplied() const { return m_checkApplied; }
     TNewVer *updatePopup() const { return m_popup; }
 
-    // The controls, by their component names.
+signals:
+    void scanFinished();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    // The controls; each carries its component name as its objectName (tests and tools find it so).
     QPlainTextEdit *Edit1 = nullptr;
     QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
     QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
@@ -101,17 +112,8 @@ public:
             *copyFoundOnAction = nullptr;
     QTimer *TimerChecker = nullptr, *errorsTimer = nullptr;
 
-signals:
-    void scanFinished();
 
-protected:
-    void closeEvent(QCloseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-
-private:
+    void nameControls();
     void buildWindow();
     void routeDroppedFilesToTheWindow();
     void buildMenus();

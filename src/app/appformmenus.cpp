@@ -6,10 +6,21 @@
 #include "app/popupunderbutton.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QTreeView>
+#include <utility>
 
 void TAppForm::buildMenus()
 {
@@ -73,4 +84,63 @@ void TAppForm::buildMenus()
     connect(ExportCSV1, &QAction::triggered, CSV1, &QAction::trigger);
     connect(ExporttoXLS1, &QAction::triggered, XLS1, &QAction::trigger);
     connect(Button2, &QPushButton::clicked, this, [this] { PopupUnderButton(Button2, PopupMenu2); });
+}
+
+void TAppForm::nameControls()
+{
+    const std::pair<QObject *, const char *> controls[] = {
+        {Edit1, "Edit1"},
+        {Edit2, "Edit2"},
+        {Edit3, "Edit3"},
+        {Edit4, "Edit4"},
+        {Memo1, "Memo1"},
+        {Memo2, "Memo2"},
+        {ComboBox1, "ComboBox1"},
+        {SpinParallel, "SpinParallel"},
+        {maxUrlsBox, "SpinMaxURLs"},
+        {politeRetriesBox, "CheckBoxPoliteRetries"},
+        {RadioButton1, "RadioButton1"},
+        {RadioButton2, "RadioButton2"},
+        {RadioButton3, "RadioButton3"},
+        {CheckBoxDetectLinks, "CheckBoxDetectLinks"},
+        {CheckBoxRecursive, "CheckBoxRecursive"},
+        {CheckBoxAcceptInvalidCerts, "CheckBoxAcceptInvalidCerts"},
+        {Panel1, "Panel1"},
+        {Panel2, "Panel2"},
+        {Panel3, "Panel3"},
+        {Panel4, "Panel4"},
+        {Panel5, "Panel5"},
+        {Panel6, "Panel6"},
+        {Splitter1, "Splitter1"},
+        {PageControl1, "PageControl1"},
+        {ListBox1, "ListBox1"},
+        {Button1, "Button1"},
+        {Button2, "Button2"},
+        {StatusPanel0, "StatusPanel0"},
+        {StatusPanel1, "StatusPanel1"},
+        {PopupMenu1, "PopupMenu1"},
+        {PopupMenu2, "PopupMenu2"},
+        {LoadURLList1, "LoadURLList1"},
+        {ExportFile1, "ExportFile1"},
+        {ExportCSV1, "ExportCSV1"},
+        {ExporttoXLS1, "ExporttoXLS1"},
+        {Exit1, "Exit1"},
+        {DisplayOptions1, "DisplayOptions1"},
+        {ResettoDefaults1, "ResettoDefaults1"},
+        {Help2, "Help2"},
+        {UpdateNotifications1, "UpdateNotifications1"},
+        {SendFeedback1, "SendFeedback1"},
+        {About1, "About1"},
+        {CopyURL1, "CopyURL1"},
+        {GotoURL1, "GotoURL1"},
+        {CheckURL1, "CheckURL1"},
+        {XT1, "XT1"},
+        {CSV1, "CSV1"},
+        {XLS1, "XLS1"},
+        {copyFoundOnAction, "CopyFoundOnURL1"},
+        {TimerChecker, "TimerChecker"},
+        {errorsTimer, "TimerHatalar"},
+    };
+    for (const auto &[control, name] : controls)
+        control->setObjectName(QString::fromLatin1(name));
 }

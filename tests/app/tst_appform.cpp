@@ -1,4 +1,5 @@
 #include "app/appform.h"
+#include "app/controllookup.h"
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
 #include "app/settingsstore.h"
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QDropEvent>
 #include <QTreeView>
+
 
 namespace {
 
@@ -157,17 +159,17 @@ void TestAppForm::firstStart()
     QCOMPARE(form.windowTitle(), QStringLiteral("MERIVAX - Orvanta"));
     QCOMPARE(form.AppVersion, QStringLiteral("4.0"));
     QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center()); // first shown centred
-    QVERIFY(form.RadioButton3->isChecked());
-    QVERIFY(form.CheckBoxDetectLinks->isChecked());
-    QVERIFY(!form.CheckBoxRecursive->isChecked());
-    QVERIFY(!form.Panel4->isVisibleTo(&form));
-    QCOMPARE(form.Edit3->text(), QStringLiteral("5000"));
-    QCOMPARE(form.ComboBox1->currentText(), form.ComboBox1->itemText(0));
-    QCOMPARE(form.ComboBox1->count(), 5);
-    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("https://merivax.example"));
+    QVERIFY(ctl<QRadioButton>(form, "RadioButton3")->isChecked());
+    QVERIFY(ctl<QCheckBox>(form, "CheckBoxDetectLinks")->isChecked());
+    QVERIFY(!ctl<QCheckBox>(form, "CheckBoxRecursive")->isChecked());
+    QVERIFY(!ctl<QWidget>(form, "Panel4")->isVisibleTo(&form));
+    QCOMPARE(ctl<QLineEdit>(form, "Edit3")->text(), QStringLiteral("5000"));
+    QCOMPARE(ctl<QComboBox>(form, "ComboBox1")->currentText(), ctl<QComboBox>(form, "ComboBox1")->itemText(0));
+    QCOMPARE(ctl<QComboBox>(form, "ComboBox1")->count(), 5);
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("https://merivax.example"));
     QCOMPARE(f.ini(), QByteArray("[Settings]\r\nDomainOnly=0\r\nSubDomainOnly=0\r\nRecursive=0\r\n"));
-    QCOMPARE(form.Edit3->accessibleName(), QStringLiteral("Connection Timeout (ms)"));
-    QCOMPARE(form.Memo1->accessibleName(), QStringLiteral("Ignore URLs"));
+    QCOMPARE(ctl<QLineEdit>(form, "Edit3")->accessibleName(), QStringLiteral("Connection Timeout (ms)"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo1")->accessibleName(), QStringLiteral("Ignore URLs"));
     QAbstractItemModelTester tester(&form.results());
     form.results().appendRows({QStringLiteral("http://a/"), QStringLiteral("http://b/")});
     form.results().addStatus(1, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
@@ -197,29 +199,29 @@ void TestAppForm::storedQuirks()
     f.writeIni(ini);
     TAppForm form(f.services());
     if (expect == QStringLiteral("domain")) {
-        QVERIFY(form.RadioButton1->isChecked());
+        QVERIFY(ctl<QRadioButton>(form, "RadioButton1")->isChecked());
     } else if (expect == QStringLiteral("subdomain")) {
-        QVERIFY(form.RadioButton2->isChecked());
+        QVERIFY(ctl<QRadioButton>(form, "RadioButton2")->isChecked());
     } else if (expect == QStringLiteral("nodetect")) {
-        QVERIFY(!form.CheckBoxDetectLinks->isChecked());
-        QVERIFY(!form.CheckBoxRecursive->isChecked());
-        QVERIFY(!form.CheckBoxRecursive->isEnabled());
+        QVERIFY(!ctl<QCheckBox>(form, "CheckBoxDetectLinks")->isChecked());
+        QVERIFY(!ctl<QCheckBox>(form, "CheckBoxRecursive")->isChecked());
+        QVERIFY(!ctl<QCheckBox>(form, "CheckBoxRecursive")->isEnabled());
         QVERIFY(f.ini().contains("Recursive=0\r\n"));
     } else if (expect == QStringLiteral("timeouts")) {
-        QCOMPARE(form.Edit3->text(), QStringLiteral("5000"));
-        QCOMPARE(form.Edit4->text(), QStringLiteral("123"));
+        QCOMPARE(ctl<QLineEdit>(form, "Edit3")->text(), QStringLiteral("5000"));
+        QCOMPARE(ctl<QLineEdit>(form, "Edit4")->text(), QStringLiteral("123"));
     } else if (expect == QStringLiteral("shown")) {
-        QVERIFY(form.Panel4->isVisibleTo(&form) && form.Panel6->isVisibleTo(&form));
-        QVERIFY(form.DisplayOptions1->isChecked());
+        QVERIFY(ctl<QWidget>(form, "Panel4")->isVisibleTo(&form) && ctl<QWidget>(form, "Panel6")->isVisibleTo(&form));
+        QVERIFY(ctl<QAction>(form, "DisplayOptions1")->isChecked());
     } else if (expect == QStringLiteral("handwritten")) {
-        QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("C:\\new\\*")); // one mask line, as written
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Memo1")->toPlainText(), QStringLiteral("C:\\new\\*")); // one mask line, as written
         QVERIFY(f.ini().contains("IgnoreURLs=C:\\new\\*\r\n"));          // and not rewritten
     } else if (expect == QStringLiteral("masks")) {
-        QCOMPARE(form.Memo1->toPlainText(), QStringLiteral("*a*\n\n*b\\c*"));
-        QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://x.test"));
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Memo1")->toPlainText(), QStringLiteral("*a*\n\n*b\\c*"));
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://x.test"));
     } else {
-        QVERIFY(form.RadioButton3->isChecked());
-        QCOMPARE(form.Edit2->text(), ScanDefaults::ignoreExtensions());
+        QVERIFY(ctl<QRadioButton>(form, "RadioButton3")->isChecked());
+        QCOMPARE(ctl<QLineEdit>(form, "Edit2")->text(), ScanDefaults::ignoreExtensions());
     }
     QVERIFY(f.desktop.boxes.isEmpty());
 }
@@ -229,32 +231,32 @@ void TestAppForm::writeTriggersSurviveARestart()
     Fixture f;
     {
         TAppForm form(f.services());
-        form.Edit1->setPlainText(QStringLiteral("http://one.test/\nhttp://two.test/"));
-        form.RadioButton2->setChecked(true);
-        form.CheckBoxRecursive->setChecked(true);
-        form.Edit3->setText(QStringLiteral("1234"));
-        form.Edit4->setText(QString());
-        form.ComboBox1->setCurrentIndex(2);
-        form.Edit2->setText(QStringLiteral("  css js  "));
-        form.Memo1->setPlainText(QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
-        form.CheckBoxAcceptInvalidCerts->setChecked(true);
-        form.maxUrlsBox->setValue(250);
-        form.politeRetriesBox->setChecked(false);
-        form.Edit1->setPlainText(QString()); // emptied completely: nothing written
+        ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QStringLiteral("http://one.test/\nhttp://two.test/"));
+        ctl<QRadioButton>(form, "RadioButton2")->setChecked(true);
+        ctl<QCheckBox>(form, "CheckBoxRecursive")->setChecked(true);
+        ctl<QLineEdit>(form, "Edit3")->setText(QStringLiteral("1234"));
+        ctl<QLineEdit>(form, "Edit4")->setText(QString());
+        ctl<QComboBox>(form, "ComboBox1")->setCurrentIndex(2);
+        ctl<QLineEdit>(form, "Edit2")->setText(QStringLiteral("  css js  "));
+        ctl<QPlainTextEdit>(form, "Memo1")->setPlainText(QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
+        ctl<QCheckBox>(form, "CheckBoxAcceptInvalidCerts")->setChecked(true);
+        ctl<QSpinBox>(form, "SpinMaxURLs")->setValue(250);
+        ctl<QCheckBox>(form, "CheckBoxPoliteRetries")->setChecked(false);
+        ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QString()); // emptied completely: nothing written
     }
     TAppForm again(f.services());
-    QCOMPARE(again.Edit1->toPlainText(), QStringLiteral("http://one.test/"));
-    QVERIFY(again.RadioButton2->isChecked());
-    QVERIFY(again.CheckBoxRecursive->isChecked());
-    QCOMPARE(again.Edit3->text(), QStringLiteral("1234"));
-    QCOMPARE(again.Edit4->text(), QStringLiteral("5000"));
-    QCOMPARE(again.ComboBox1->currentText(), again.ComboBox1->itemText(2));
-    QCOMPARE(again.Edit2->text(), QStringLiteral("  css js  "));
-    QCOMPARE(again.Memo1->toPlainText(), QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
-    QVERIFY(again.CheckBoxAcceptInvalidCerts->isChecked());
-    QCOMPARE(again.maxUrlsBox->value(), 250);
+    QCOMPARE(ctl<QPlainTextEdit>(again, "Edit1")->toPlainText(), QStringLiteral("http://one.test/"));
+    QVERIFY(ctl<QRadioButton>(again, "RadioButton2")->isChecked());
+    QVERIFY(ctl<QCheckBox>(again, "CheckBoxRecursive")->isChecked());
+    QCOMPARE(ctl<QLineEdit>(again, "Edit3")->text(), QStringLiteral("1234"));
+    QCOMPARE(ctl<QLineEdit>(again, "Edit4")->text(), QStringLiteral("5000"));
+    QCOMPARE(ctl<QComboBox>(again, "ComboBox1")->currentText(), ctl<QComboBox>(again, "ComboBox1")->itemText(2));
+    QCOMPARE(ctl<QLineEdit>(again, "Edit2")->text(), QStringLiteral("  css js  "));
+    QCOMPARE(ctl<QPlainTextEdit>(again, "Memo1")->toPlainText(), QStringLiteral("*/private/*\n\"quoted\"\n*\\x"));
+    QVERIFY(ctl<QCheckBox>(again, "CheckBoxAcceptInvalidCerts")->isChecked());
+    QCOMPARE(ctl<QSpinBox>(again, "SpinMaxURLs")->value(), 250);
     QVERIFY(f.ini().contains("MaxURLs=250\r\n"));
-    QVERIFY(!again.politeRetriesBox->isChecked());
+    QVERIFY(!ctl<QCheckBox>(again, "CheckBoxPoliteRetries")->isChecked());
     // no value can forge another key
     QVERIFY(!f.ini().contains("\n\"quoted\""));
 }
@@ -280,25 +282,25 @@ void TestAppForm::refusedWriteIsShownAndControlKeepsValue()
     QCOMPARE(f.desktop.boxes.size(), 1);
     QVERIFY2(f.desktop.boxes.first().startsWith(QStringLiteral("Orvanta|")), qPrintable(f.desktop.boxes.first()));
     QVERIFY(f.desktop.boxes.first().contains(f.iniPath()));
-    form.Edit3->setText(QStringLiteral("77"));
-    QCOMPARE(form.Edit3->text(), QStringLiteral("77"));
+    ctl<QLineEdit>(form, "Edit3")->setText(QStringLiteral("77"));
+    QCOMPARE(ctl<QLineEdit>(form, "Edit3")->text(), QStringLiteral("77"));
     QCOMPARE(f.desktop.boxes.size(), 2);
     // a handler that writes two keys shows one box for a refused write and stops there
-    form.RadioButton2->setChecked(true);
+    ctl<QRadioButton>(form, "RadioButton2")->setChecked(true);
     QCOMPARE(f.desktop.boxes.size(), 3);
-    QVERIFY(form.CheckBoxRecursive->isEnabled());
-    form.CheckBoxRecursive->setChecked(true);
+    QVERIFY(ctl<QCheckBox>(form, "CheckBoxRecursive")->isEnabled());
+    ctl<QCheckBox>(form, "CheckBoxRecursive")->setChecked(true);
     const int before = int(f.desktop.boxes.size());
-    form.CheckBoxDetectLinks->setChecked(false);
+    ctl<QCheckBox>(form, "CheckBoxDetectLinks")->setChecked(false);
     QCOMPARE(int(f.desktop.boxes.size()), before + 1);
-    QVERIFY(form.CheckBoxRecursive->isChecked() && form.CheckBoxRecursive->isEnabled()); // left alone
+    QVERIFY(ctl<QCheckBox>(form, "CheckBoxRecursive")->isChecked() && ctl<QCheckBox>(form, "CheckBoxRecursive")->isEnabled()); // left alone
 }
 
 void TestAppForm::resetToDefaults()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.Edit3->setText(QStringLiteral("99"));
+    ctl<QLineEdit>(form, "Edit3")->setText(QStringLiteral("99"));
     form.ResettoDefaults1Click();
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Confirmation|Restart Application?"));
     QVERIFY(QFile::exists(f.iniPath()));
@@ -313,19 +315,19 @@ void TestAppForm::startRefusals()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.Edit1->setPlainText(QStringLiteral(" \t\n  \n"));
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QStringLiteral(" \t\n  \n"));
     form.Button1Click();
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Warning|Please enter URL!"));
-    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
 
     form.results().appendRows({QStringLiteral("old row")});
-    form.Edit1->setPlainText(QStringLiteral("example.test"));
-    form.Edit3->setText(QString());
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QStringLiteral("example.test"));
+    ctl<QLineEdit>(form, "Edit3")->setText(QString());
     form.Button1Click();
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Orvanta|'' is not a valid integer value."));
-    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://example.test"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://example.test"));
     QCOMPARE(form.results().rows().count(), 0);
-    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
     QVERIFY(!form.isScanning());
 }
 
@@ -333,21 +335,22 @@ void TestAppForm::scanRunsAndReturnsToIdle()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.Edit1->setPlainText(m_server.url(QStringLiteral("/site/index.html")));
-    form.Memo1->clear();
+    QAbstractItemModelTester tester(&form.results()); // the model keeps its contract during a real scan
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/site/index.html")));
+    ctl<QPlainTextEdit>(form, "Memo1")->clear();
     form.Button1Click();
-    QCOMPARE(form.Button1->text(), QStringLiteral("STOP"));
-    QVERIFY(!form.Panel2->isEnabled() && !form.Panel4->isEnabled() && !form.Panel6->isEnabled());
-    QVERIFY(form.Edit1->isEnabled());
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("STOP"));
+    QVERIFY(!ctl<QWidget>(form, "Panel2")->isEnabled() && !ctl<QWidget>(form, "Panel4")->isEnabled() && !ctl<QWidget>(form, "Panel6")->isEnabled());
+    QVERIFY(ctl<QPlainTextEdit>(form, "Edit1")->isEnabled());
     QVERIFY(QApplication::overrideCursor());
     waitForScan(form);
-    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
-    QVERIFY(form.Panel2->isEnabled());
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
+    QVERIFY(ctl<QWidget>(form, "Panel2")->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
     QCOMPARE(f.desktop.beeps, 1);
     QCOMPARE(captions(form).size(), 5);
-    QCOMPARE(form.StatusPanel0->text(), QStringLiteral("Total URLs: 5"));
-    QCOMPARE(form.StatusPanel1->text(), QString());
+    QCOMPARE(ctl<QLabel>(form, "StatusPanel0")->text(), QStringLiteral("Total URLs: 5"));
+    QCOMPARE(ctl<QLabel>(form, "StatusPanel1")->text(), QString());
     QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::Ok);
     QCOMPARE(form.results().rows().at(3).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
     // the row's tooltip: what the cell shows, the page it was found on, why it failed
@@ -355,37 +358,37 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QCOMPARE(form.results().data(form.results().index(3, 1), Qt::ToolTipRole).toString(),
              QStringLiteral("HTTP/1.1 404 Not Found\nFound on: ") + page + QStringLiteral("\nHTTP/1.1 404 Not Found"));
     QCOMPARE(form.results().data(form.results().index(0, 0), Qt::ToolTipRole).toString(), page); // a start line
-    form.ListBox1->selectionModel()->select(form.results().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.copyFoundOnUrl();
     QCOMPARE(QGuiApplication::clipboard()->text(), page + QStringLiteral("\r\n"));
-    form.ListBox1->selectionModel()->clearSelection();
+    ctl<QTreeView>(form, "ListBox1")->selectionModel()->clearSelection();
 
     // Check URL on rows 0 and 4: statuses replaced, no icon, one beep more; the re-check uses the
     // last Start's options, not the boxes' current text
-    form.Edit4->setText(QStringLiteral("1"));
-    form.ListBox1->selectionModel()->select(form.results().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.ListBox1->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ctl<QLineEdit>(form, "Edit4")->setText(QStringLiteral("1"));
+    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.CheckURL1Click();
     QCOMPARE(form.results().rows().at(0).status(), QStringList{QStringLiteral("HTTP/1.1 200 OK")});
     QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::None);
     QCOMPARE(form.results().rows().at(4).status(), QStringList{QStringLiteral("EMAIL")});
     QCOMPARE(f.desktop.beeps, 2);
-    QCOMPARE(form.StatusPanel1->text(), QString());
+    QCOMPARE(ctl<QLabel>(form, "StatusPanel1")->text(), QString());
 }
 
 void TestAppForm::stopRequest()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.Edit1->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
     form.Button1Click();
     form.Button1Click();
-    QCOMPARE(form.Button1->text(), QStringLiteral("Stopping..."));
-    QVERIFY(!form.Button1->isEnabled());
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Stopping..."));
+    QVERIFY(!ctl<QPushButton>(form, "Button1")->isEnabled());
     form.Button1Click(); // nothing in this state
     waitForScan(form);
-    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
-    QVERIFY(form.Button1->isEnabled());
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
+    QVERIFY(ctl<QPushButton>(form, "Button1")->isEnabled());
     QCOMPARE(captions(form).size(), 2);
     QVERIFY(form.results().rows().at(1).status().isEmpty()); // no row after the stop was fetched
 }
@@ -394,13 +397,13 @@ void TestAppForm::invalidMaskShowsErrorAndReturnsToIdle()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.Edit1->setPlainText(m_server.url(QStringLiteral("/ok")));
-    form.Memo1->setPlainText(QStringLiteral("[x"));
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/ok")));
+    ctl<QPlainTextEdit>(form, "Memo1")->setPlainText(QStringLiteral("[x"));
     form.Button1Click();
     waitForScan(form);
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("ERROR|'[x' is an invalid mask at (3)"));
-    QCOMPARE(form.Button1->text(), QStringLiteral("Start"));
-    QVERIFY(form.Panel6->isEnabled());
+    QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
+    QVERIFY(ctl<QWidget>(form, "Panel6")->isEnabled());
     QVERIFY(!QApplication::overrideCursor());
 }
 
@@ -409,9 +412,9 @@ void TestAppForm::exitDuringAScanWaitsForTheWorker()
     Fixture f;
     TAppForm form(f.services());
     form.show();
-    form.Edit1->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
     form.Button1Click();
-    QTRY_VERIFY(form.StatusPanel1->text().startsWith(QStringLiteral("Loading: "))); // the first row is being fetched
+    QTRY_VERIFY(ctl<QLabel>(form, "StatusPanel1")->text().startsWith(QStringLiteral("Loading: "))); // the first row is being fetched
     form.Exit1Click();
     QVERIFY(!form.isVisible()); // hidden at once, closed when the worker has ended
     QVERIFY(form.isScanning());
@@ -434,7 +437,7 @@ void TestAppForm::commandsOnRows()
     form.GotoURL1Click();
     QVERIFY(f.desktop.opened.isEmpty());
     for (int r : {9, 2, 5})
-        form.ListBox1->selectionModel()->select(form.results().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.CopyURL1Click();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("http://r2.test/\r\nhttp://r5.test/\r\nhttp://r9.test/\r\n"));
@@ -445,7 +448,7 @@ void TestAppForm::commandsOnRows()
     f.desktop.saveName = f.dir.filePath(QStringLiteral("list.csv"));
     form.results().addStatus(2, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
     form.exportSeparator = u';';
-    form.CSV1->trigger();
+    ctl<QAction>(form, "CSV1")->trigger();
     QFile csv(f.desktop.saveName);
     QVERIFY(csv.open(QIODevice::ReadOnly));
     QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBFhttp://r0.test/;\r\nhttp://r1.test/;\r\nhttp://r2.test/;HTTP/1.1 200 OK\r\n"));
@@ -466,17 +469,17 @@ void TestAppForm::loadAndDropFiles()
     const QString utf16 = write("utf16.txt", QByteArray("\xFF\xFE") + QByteArray::fromRawData(reinterpret_cast<const char *>(u"http://\u00fc.test/\r\nx"), 17 * 2));
     const QString ansi = write("ansi.txt", "http://caf\xe9.test/\r\n");
     form.loadUrlList(utf8);
-    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/\nhttp://b.test/"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://caf\u00e9.test/\nhttp://b.test/"));
     QVERIFY(f.ini().contains("StartURL=http://caf\xc3\xa9.test/\r\n"));
     form.loadUrlList(utf16);
-    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://\u00fc.test/\nx"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://\u00fc.test/\nx"));
 
     form.WMDropFiles({QUrl::fromLocalFile(utf16), QUrl::fromLocalFile(utf8), QUrl::fromLocalFile(ansi)});
-    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
 
     form.loadUrlList(f.dir.path()); // a folder
     QVERIFY(f.desktop.boxes.last().contains(QStringLiteral("It is a folder.")));
-    QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
 }
 
 void TestAppForm::filesDroppedOnAnyBoxLoadTheList()
@@ -489,21 +492,21 @@ void TestAppForm::filesDroppedOnAnyBoxLoadTheList()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("http://dropped.test/\n");
     file.close();
-    const QString masks = form.Memo1->toPlainText();
+    const QString masks = ctl<QPlainTextEdit>(form, "Memo1")->toPlainText();
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(path)});
-    const QList<QWidget *> targets{form.Edit1->viewport(), form.Memo1->viewport(), form.Memo2->viewport(), form.Edit2,
-                                   form.ComboBox1->lineEdit()};
+    const QList<QWidget *> targets{ctl<QPlainTextEdit>(form, "Edit1")->viewport(), ctl<QPlainTextEdit>(form, "Memo1")->viewport(), ctl<QPlainTextEdit>(form, "Memo2")->viewport(), ctl<QLineEdit>(form, "Edit2"),
+                                   ctl<QComboBox>(form, "ComboBox1")->lineEdit()};
     for (QWidget *target : targets) {
-        form.Edit1->setPlainText(QStringLiteral("before"));
+        ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QStringLiteral("before"));
         QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &enter);
         QVERIFY(enter.isAccepted());
         QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(target, &drop);
-        QCOMPARE(form.Edit1->toPlainText(), QStringLiteral("http://dropped.test/"));
+        QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://dropped.test/"));
     }
-    QCOMPARE(form.Memo1->toPlainText(), masks);
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo1")->toPlainText(), masks);
     QVERIFY(f.ini().contains("StartURL=http://dropped.test/"));
     QVERIFY(!f.ini().contains("dropped.txt"));
 }
@@ -518,15 +521,15 @@ void TestAppForm::agentBoxAndTextBoxes()
 
     Fixture f;
     TAppForm form(f.services());
-    const int presets = form.ComboBox1->count();
-    form.ComboBox1->lineEdit()->setText(QStringLiteral("MyAgent/1"));
-    QTest::keyClick(form.ComboBox1->lineEdit(), Qt::Key_Return);
-    QCOMPARE(form.ComboBox1->count(), presets); // Enter adds no sixth preset
-    QCOMPARE(form.ComboBox1->currentText(), QStringLiteral("MyAgent/1"));
-    QCOMPARE(form.Memo1->lineWrapMode(), QPlainTextEdit::WidgetWidth);
-    QCOMPARE(form.Memo1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-    QCOMPARE(form.Edit1->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(form.Edit1->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    const int presets = ctl<QComboBox>(form, "ComboBox1")->count();
+    ctl<QComboBox>(form, "ComboBox1")->lineEdit()->setText(QStringLiteral("MyAgent/1"));
+    QTest::keyClick(ctl<QComboBox>(form, "ComboBox1")->lineEdit(), Qt::Key_Return);
+    QCOMPARE(ctl<QComboBox>(form, "ComboBox1")->count(), presets); // Enter adds no sixth preset
+    QCOMPARE(ctl<QComboBox>(form, "ComboBox1")->currentText(), QStringLiteral("MyAgent/1"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo1")->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
 }
 
 void TestAppForm::checkUrlLeavesTheDefaultCursor()
@@ -534,11 +537,11 @@ void TestAppForm::checkUrlLeavesTheDefaultCursor()
     // even during a scan, whose working cursor the re-check takes away
     Fixture f;
     TAppForm form(f.services());
-    form.Edit1->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")));
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")));
     form.Button1Click();
     QVERIFY(QApplication::overrideCursor());
     form.results().appendRows({m_server.url(QStringLiteral("/ok"))});
-    form.ListBox1->selectionModel()->select(form.results().index(form.results().rows().count() - 1, 0),
+    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(form.results().rows().count() - 1, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
     form.CheckURL1Click();
     QVERIFY(!QApplication::overrideCursor());
@@ -551,35 +554,35 @@ void TestAppForm::errorsTabFollowsErrors()
     Fixture f;
     TAppForm form(f.services());
     form.showPendingErrors();
-    QCOMPARE(form.Memo2->toPlainText(), QString());
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QString());
     form.pendingErrors().append(QStringLiteral("http://a/"), QStringLiteral("one"));
     form.pendingErrors().append(QStringLiteral("http://b/"), QStringLiteral("two"));
     form.showPendingErrors();
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two"));
     form.pendingErrors().append(QStringLiteral("http://c/"), QStringLiteral("three"));
     form.showPendingErrors();
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
-    QTest::keyClicks(form.Memo2, QStringLiteral("typed"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+    QTest::keyClicks(ctl<QPlainTextEdit>(form, "Memo2"), QStringLiteral("typed"));
     form.showPendingErrors();
-    QCOMPARE(form.Memo2->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
 }
 
 void TestAppForm::helpAndDisplayOptions()
 {
     Fixture f;
     TAppForm form(f.services());
-    form.Help2->trigger();
+    ctl<QAction>(form, "Help2")->trigger();
     QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://merivax.example/help/orvanta/"))});
-    QCOMPARE(form.Help2->shortcut(), QKeySequence(Qt::Key_F1));
+    QCOMPARE(ctl<QAction>(form, "Help2")->shortcut(), QKeySequence(Qt::Key_F1));
     const QByteArray before = f.ini();
-    form.DisplayOptions1->trigger();
-    QVERIFY(form.Panel5->isVisibleTo(&form));
+    ctl<QAction>(form, "DisplayOptions1")->trigger();
+    QVERIFY(ctl<QWidget>(form, "Panel5")->isVisibleTo(&form));
     QVERIFY(f.ini().contains("ShowOptions=1"));
-    form.DisplayOptions1->trigger();
-    QVERIFY(!form.Panel5->isVisibleTo(&form));
-    QVERIFY(!form.DisplayOptions1->isChecked());
+    ctl<QAction>(form, "DisplayOptions1")->trigger();
+    QVERIFY(!ctl<QWidget>(form, "Panel5")->isVisibleTo(&form));
+    QVERIFY(!ctl<QAction>(form, "DisplayOptions1")->isChecked());
     QVERIFY(f.ini().contains("ShowOptions=0"));
-    QVERIFY(!form.UpdateNotifications1->isEnabled() && form.UpdateNotifications1->isChecked());
+    QVERIFY(!ctl<QAction>(form, "UpdateNotifications1")->isEnabled() && ctl<QAction>(form, "UpdateNotifications1")->isChecked());
     Q_UNUSED(before);
 }
 
@@ -592,31 +595,31 @@ void TestAppForm::exportsAndTheDropDown()
 
     // the File menu forwards to the drop-down's items
     f.desktop.saveName = f.dir.filePath(QStringLiteral("list.txt"));
-    form.ExportFile1->trigger();
+    ctl<QAction>(form, "ExportFile1")->trigger();
     QFile txt(f.desktop.saveName);
     QVERIFY(txt.open(QIODevice::ReadOnly));
     QCOMPARE(txt.readAll(), QByteArray("\xEF\xBB\xBFhttp://a.test/?x=1,2\r\nhttp://b.test/\r\n"));
     f.desktop.saveName = f.dir.filePath(QStringLiteral("list.xls"));
-    form.ExporttoXLS1->trigger();
+    ctl<QAction>(form, "ExporttoXLS1")->trigger();
     QFile xls(f.desktop.saveName);
     QVERIFY(xls.open(QIODevice::ReadOnly));
     QVERIFY(xls.readAll().startsWith("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1"));
     f.desktop.saveName = QStringLiteral("/nonexistent-dir/list.xls");
-    form.XLS1->trigger();
+    ctl<QAction>(form, "XLS1")->trigger();
     QVERIFY2(f.desktop.boxes.last().startsWith(QStringLiteral("Orvanta|Cannot create file")), qPrintable(f.desktop.boxes.last()));
     QVERIFY(f.desktop.boxes.last().contains(QStringLiteral("/nonexistent-dir/list.xls")));
 
     // a press that closes the drop-down does not open it again at once
     int shown = 0;
-    connect(form.PopupMenu2, &QMenu::aboutToShow, this, [&] {
+    connect(ctl<QMenu>(form, "PopupMenu2"), &QMenu::aboutToShow, this, [&] {
         ++shown;
-        QTimer::singleShot(0, form.PopupMenu2, &QMenu::close);
+        QTimer::singleShot(0, ctl<QMenu>(form, "PopupMenu2"), &QMenu::close);
     });
-    form.Button2->click();
+    ctl<QPushButton>(form, "Button2")->click();
     QCOMPARE(shown, 1);
-    form.Button2->click();
+    ctl<QPushButton>(form, "Button2")->click();
     QCOMPARE(shown, 1);
-    form.Button2->click();
+    ctl<QPushButton>(form, "Button2")->click();
     QCOMPARE(shown, 2);
 }
 
@@ -633,22 +636,22 @@ void TestAppForm::updateCheckPopupAndMenu()
     Fixture f;
     {
         TAppForm form(f.services());
-        form.TimerChecker->stop();
-        QVERIFY(!form.UpdateNotifications1->isEnabled());
+        ctl<QTimer>(form, "TimerChecker")->stop();
+        QVERIFY(!ctl<QAction>(form, "UpdateNotifications1")->isEnabled());
         form.TimerCheckerTimer(); // the first tick starts the check; its result arrives as a signal
         QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckApplied(), 20000);
-        QVERIFY(form.UpdateNotifications1->isEnabled() && form.UpdateNotifications1->isChecked());
+        QVERIFY(ctl<QAction>(form, "UpdateNotifications1")->isEnabled() && ctl<QAction>(form, "UpdateNotifications1")->isChecked());
         QVERIFY(form.updatePopup());
         QTRY_VERIFY(form.updatePopup()->isVisible());
-        form.UpdateNotifications1->trigger(); // off for the next start
+        ctl<QAction>(form, "UpdateNotifications1")->trigger(); // off for the next start
     }
     {
         TAppForm form(f.services());
-        form.TimerChecker->stop();
+        ctl<QTimer>(form, "TimerChecker")->stop();
         form.TimerCheckerTimer();
         QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckApplied(), 20000);
-        QVERIFY(form.UpdateNotifications1->isEnabled());
-        QVERIFY(!form.UpdateNotifications1->isChecked());
+        QVERIFY(ctl<QAction>(form, "UpdateNotifications1")->isEnabled());
+        QVERIFY(!ctl<QAction>(form, "UpdateNotifications1")->isChecked());
         QVERIFY(!form.updatePopup());
     }
     qunsetenv("ORVANTA_VENDOR_HOST");
