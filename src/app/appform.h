@@ -89,28 +89,28 @@ protected:
 
 private:
     // The controls; each carries its component name as its objectName (tests and tools find it so).
-    QPlainTextEdit *Edit1 = nullptr;
-    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr, *Memo2 = nullptr;
-    QComboBox *ComboBox1 = nullptr;
-    QSpinBox *SpinParallel = nullptr; // "Parallel Requests:"
+    QPlainTextEdit *urlListEdit = nullptr;
+    QLineEdit *ignoreExtensionsEdit = nullptr, *connectTimeoutEdit = nullptr, *responseTimeoutEdit = nullptr;
+    QPlainTextEdit *ignoreUrlsEdit = nullptr, *errorsEdit = nullptr;
+    QComboBox *agentBox = nullptr;
+    QSpinBox *parallelBox = nullptr; // "Parallel Requests:"
     QSpinBox *maxUrlsBox = nullptr;   // "Max URLs:" (0: no limit)
     QCheckBox *politeRetriesBox = nullptr;
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr, *RadioButton3 = nullptr;
-    QCheckBox *CheckBoxDetectLinks = nullptr, *CheckBoxRecursive = nullptr, *CheckBoxAcceptInvalidCerts = nullptr;
-    QWidget *Panel1 = nullptr, *Panel2 = nullptr, *Panel3 = nullptr, *Panel4 = nullptr, *Panel5 = nullptr, *Panel6 = nullptr;
-    QSplitter *Splitter1 = nullptr;
-    QTabWidget *PageControl1 = nullptr;
-    QTreeView *ListBox1 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr;
-    QLabel *StatusPanel0 = nullptr, *StatusPanel1 = nullptr;
-    QMenu *PopupMenu1 = nullptr, *PopupMenu2 = nullptr;
-    QAction *LoadURLList1 = nullptr, *ExportFile1 = nullptr, *ExportCSV1 = nullptr, *ExporttoXLS1 = nullptr,
-            *Exit1 = nullptr, *DisplayOptions1 = nullptr, *ResettoDefaults1 = nullptr, *Help2 = nullptr,
-            *UpdateNotifications1 = nullptr, *SendFeedback1 = nullptr, *About1 = nullptr, *CopyURL1 = nullptr,
-            *GotoURL1 = nullptr, *CheckURL1 = nullptr, *XT1 = nullptr, *CSV1 = nullptr, *XLS1 = nullptr,
+    QRadioButton *domainOnlyButton = nullptr, *subdomainOnlyButton = nullptr, *allDomainsButton = nullptr;
+    QCheckBox *detectLinksBox = nullptr, *recursiveBox = nullptr, *acceptInvalidCertsBox = nullptr;
+    QWidget *urlListPanel = nullptr, *scopePanel = nullptr, *startPanel = nullptr, *requestOptionsPanel = nullptr, *extensionsPanel = nullptr, *ignoreUrlsPanel = nullptr;
+    QSplitter *splitter = nullptr;
+    QTabWidget *tabs = nullptr;
+    QTreeView *resultsView = nullptr;
+    QPushButton *startButton = nullptr, *exportButton = nullptr;
+    QLabel *rowCountLabel = nullptr, *loadingLabel = nullptr;
+    QMenu *rowMenu = nullptr, *exportMenu = nullptr;
+    QAction *loadUrlListAction = nullptr, *exportTxtAction = nullptr, *exportCsvAction = nullptr, *exportXlsAction = nullptr,
+            *exitAction = nullptr, *displayOptionsAction = nullptr, *resetToDefaultsAction = nullptr, *helpAction = nullptr,
+            *updateNotificationsAction = nullptr, *sendFeedbackAction = nullptr, *aboutAction = nullptr, *copyUrlAction = nullptr,
+            *goToUrlAction = nullptr, *checkUrlAction = nullptr, *exportTxtMenuAction = nullptr, *exportCsvMenuAction = nullptr, *exportXlsMenuAction = nullptr,
             *copyFoundOnAction = nullptr;
-    QTimer *TimerChecker = nullptr, *errorsTimer = nullptr;
+    QTimer *updateCheckTimer = nullptr, *errorsTimer = nullptr;
 
 
     void nameControls();

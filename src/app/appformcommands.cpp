@@ -37,7 +37,7 @@ bool TAppForm::loadUrlList(const QString &path)
     text.replace(u'\r', u'\n');
     if (text.endsWith(u'\n'))
         text.chop(1);
-    Edit1->setPlainText(text); // its change handler saves "StartURL"
+    urlListEdit->setPlainText(text); // its change handler saves "StartURL"
     return true;
 }
 
@@ -130,7 +130,7 @@ void TAppForm::Exit1Click()
 void TAppForm::showPendingErrors()
 {
     const QString text = m_pendingErrors.text();
-    const bool edited = Memo2->document()->isModified();
+    const bool edited = errorsEdit->document()->isModified();
     if (!edited && text == m_errorsShown)
         return;
     QString shown = text;
@@ -138,18 +138,18 @@ void TAppForm::showPendingErrors()
         // only the new tail goes in, so a long error text stays cheap to follow
         QString tail = text.mid(m_errorsShown.size());
         tail.replace(u'\r', u'\n');
-        QScrollBar *bar = Memo2->verticalScrollBar();
+        QScrollBar *bar = errorsEdit->verticalScrollBar();
         const bool atEnd = bar->value() == bar->maximum();
-        QTextCursor cursor(Memo2->document());
+        QTextCursor cursor(errorsEdit->document());
         cursor.movePosition(QTextCursor::End);
         cursor.insertText(tail);
         if (atEnd)
             bar->setValue(bar->maximum());
     } else {
         shown.replace(u'\r', u'\n');
-        Memo2->setPlainText(shown);
+        errorsEdit->setPlainText(shown);
     }
-    Memo2->document()->setModified(false);
+    errorsEdit->document()->setModified(false);
     m_errorsShown = text;
 }
 

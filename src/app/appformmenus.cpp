@@ -33,112 +33,112 @@ void TAppForm::buildMenus()
         return a;
     };
     QMenu *file = menuBar()->addMenu(AppTexts::File);
-    LoadURLList1 = file->addAction(AppTexts::LoadUrlList);
-    connect(LoadURLList1, &QAction::triggered, this, [this] {
+    loadUrlListAction = file->addAction(AppTexts::LoadUrlList);
+    connect(loadUrlListAction, &QAction::triggered, this, [this] {
         const QString path = m_services.openFileName(this, AppTexts::LoadUrlList, AppTexts::AnyFileFilter);
         if (!path.isEmpty())
             loadUrlList(path);
     });
     file->addSeparator();
-    ExportFile1 = file->addAction(AppTexts::ExportTxt);
-    ExportCSV1 = file->addAction(AppTexts::ExportCsv);
-    ExporttoXLS1 = file->addAction(AppTexts::ExportXls);
+    exportTxtAction = file->addAction(AppTexts::ExportTxt);
+    exportCsvAction = file->addAction(AppTexts::ExportCsv);
+    exportXlsAction = file->addAction(AppTexts::ExportXls);
     file->addSeparator();
-    Exit1 = action(file, AppTexts::Exit, &TAppForm::Exit1Click, 0);
+    exitAction = action(file, AppTexts::Exit, &TAppForm::Exit1Click, 0);
 
     QMenu *settings = menuBar()->addMenu(AppTexts::Settings);
-    DisplayOptions1 = action(settings, AppTexts::DisplayOptions, &TAppForm::DisplayOptions1Click);
-    DisplayOptions1->setCheckable(true);
+    displayOptionsAction = action(settings, AppTexts::DisplayOptions, &TAppForm::DisplayOptions1Click);
+    displayOptionsAction->setCheckable(true);
     settings->addSeparator();
-    ResettoDefaults1 = action(settings, AppTexts::ResetToDefaults, &TAppForm::ResettoDefaults1Click);
+    resetToDefaultsAction = action(settings, AppTexts::ResetToDefaults, &TAppForm::ResettoDefaults1Click);
 
     QMenu *help = menuBar()->addMenu(AppTexts::Help);
-    Help2 = action(help, AppTexts::OnlineHelp, &TAppForm::Help2Click, 1);
-    Help2->setShortcut(QKeySequence(Qt::Key_F1));
-    Help2->setShortcutContext(Qt::ApplicationShortcut);
+    helpAction = action(help, AppTexts::OnlineHelp, &TAppForm::Help2Click, 1);
+    helpAction->setShortcut(QKeySequence(Qt::Key_F1));
+    helpAction->setShortcutContext(Qt::ApplicationShortcut);
     help->addSeparator();
-    UpdateNotifications1 = help->addAction(AppTexts::UpdateNotifications);
-    UpdateNotifications1->setCheckable(true);
-    UpdateNotifications1->setChecked(true);
-    UpdateNotifications1->setEnabled(false);
-    connect(UpdateNotifications1, &QAction::triggered, this, &TAppForm::UpdateNotifications1Click);
+    updateNotificationsAction = help->addAction(AppTexts::UpdateNotifications);
+    updateNotificationsAction->setCheckable(true);
+    updateNotificationsAction->setChecked(true);
+    updateNotificationsAction->setEnabled(false);
+    connect(updateNotificationsAction, &QAction::triggered, this, &TAppForm::UpdateNotifications1Click);
     help->addSeparator();
-    SendFeedback1 = action(help, AppTexts::SendFeedback, &TAppForm::SendFeedback1Click, 3);
-    About1 = action(help, AppTexts::About, &TAppForm::About1Click, 5);
+    sendFeedbackAction = action(help, AppTexts::SendFeedback, &TAppForm::SendFeedback1Click, 3);
+    aboutAction = action(help, AppTexts::About, &TAppForm::About1Click, 5);
 
-    PopupMenu1 = new QMenu(this);
-    CopyURL1 = action(PopupMenu1, AppTexts::CopyUrl, &TAppForm::CopyURL1Click);
-    copyFoundOnAction = action(PopupMenu1, AppTexts::CopyFoundOnUrl, &TAppForm::copyFoundOnUrl);
-    GotoURL1 = action(PopupMenu1, AppTexts::GoToUrl, &TAppForm::GotoURL1Click);
-    PopupMenu1->addSeparator();
-    CheckURL1 = action(PopupMenu1, AppTexts::CheckUrl, &TAppForm::CheckURL1Click);
-    connect(ListBox1, &QWidget::customContextMenuRequested, this,
-            [this](const QPoint &at) { PopupMenu1->popup(ListBox1->viewport()->mapToGlobal(at)); });
+    rowMenu = new QMenu(this);
+    copyUrlAction = action(rowMenu, AppTexts::CopyUrl, &TAppForm::CopyURL1Click);
+    copyFoundOnAction = action(rowMenu, AppTexts::CopyFoundOnUrl, &TAppForm::copyFoundOnUrl);
+    goToUrlAction = action(rowMenu, AppTexts::GoToUrl, &TAppForm::GotoURL1Click);
+    rowMenu->addSeparator();
+    checkUrlAction = action(rowMenu, AppTexts::CheckUrl, &TAppForm::CheckURL1Click);
+    connect(resultsView, &QWidget::customContextMenuRequested, this,
+            [this](const QPoint &at) { rowMenu->popup(resultsView->viewport()->mapToGlobal(at)); });
 
-    PopupMenu2 = new QMenu(this);
-    XT1 = action(PopupMenu2, AppTexts::ExportTxt, &TAppForm::exportTxt);
-    CSV1 = action(PopupMenu2, AppTexts::ExportCsv, &TAppForm::exportCsv);
-    XLS1 = action(PopupMenu2, AppTexts::ExportXls, &TAppForm::exportXls);
+    exportMenu = new QMenu(this);
+    exportTxtMenuAction = action(exportMenu, AppTexts::ExportTxt, &TAppForm::exportTxt);
+    exportCsvMenuAction = action(exportMenu, AppTexts::ExportCsv, &TAppForm::exportCsv);
+    exportXlsMenuAction = action(exportMenu, AppTexts::ExportXls, &TAppForm::exportXls);
     // the File menu items only forward to the drop-down's items, so each export exists once
-    connect(ExportFile1, &QAction::triggered, XT1, &QAction::trigger);
-    connect(ExportCSV1, &QAction::triggered, CSV1, &QAction::trigger);
-    connect(ExporttoXLS1, &QAction::triggered, XLS1, &QAction::trigger);
-    connect(Button2, &QPushButton::clicked, this, [this] { PopupUnderButton(Button2, PopupMenu2); });
+    connect(exportTxtAction, &QAction::triggered, exportTxtMenuAction, &QAction::trigger);
+    connect(exportCsvAction, &QAction::triggered, exportCsvMenuAction, &QAction::trigger);
+    connect(exportXlsAction, &QAction::triggered, exportXlsMenuAction, &QAction::trigger);
+    connect(exportButton, &QPushButton::clicked, this, [this] { PopupUnderButton(exportButton, exportMenu); });
 }
 
 void TAppForm::nameControls()
 {
     const std::pair<QObject *, const char *> controls[] = {
-        {Edit1, "Edit1"},
-        {Edit2, "Edit2"},
-        {Edit3, "Edit3"},
-        {Edit4, "Edit4"},
-        {Memo1, "Memo1"},
-        {Memo2, "Memo2"},
-        {ComboBox1, "ComboBox1"},
-        {SpinParallel, "SpinParallel"},
+        {urlListEdit, "Edit1"},
+        {ignoreExtensionsEdit, "Edit2"},
+        {connectTimeoutEdit, "Edit3"},
+        {responseTimeoutEdit, "Edit4"},
+        {ignoreUrlsEdit, "Memo1"},
+        {errorsEdit, "Memo2"},
+        {agentBox, "ComboBox1"},
+        {parallelBox, "SpinParallel"},
         {maxUrlsBox, "SpinMaxURLs"},
         {politeRetriesBox, "CheckBoxPoliteRetries"},
-        {RadioButton1, "RadioButton1"},
-        {RadioButton2, "RadioButton2"},
-        {RadioButton3, "RadioButton3"},
-        {CheckBoxDetectLinks, "CheckBoxDetectLinks"},
-        {CheckBoxRecursive, "CheckBoxRecursive"},
-        {CheckBoxAcceptInvalidCerts, "CheckBoxAcceptInvalidCerts"},
-        {Panel1, "Panel1"},
-        {Panel2, "Panel2"},
-        {Panel3, "Panel3"},
-        {Panel4, "Panel4"},
-        {Panel5, "Panel5"},
-        {Panel6, "Panel6"},
-        {Splitter1, "Splitter1"},
-        {PageControl1, "PageControl1"},
-        {ListBox1, "ListBox1"},
-        {Button1, "Button1"},
-        {Button2, "Button2"},
-        {StatusPanel0, "StatusPanel0"},
-        {StatusPanel1, "StatusPanel1"},
-        {PopupMenu1, "PopupMenu1"},
-        {PopupMenu2, "PopupMenu2"},
-        {LoadURLList1, "LoadURLList1"},
-        {ExportFile1, "ExportFile1"},
-        {ExportCSV1, "ExportCSV1"},
-        {ExporttoXLS1, "ExporttoXLS1"},
-        {Exit1, "Exit1"},
-        {DisplayOptions1, "DisplayOptions1"},
-        {ResettoDefaults1, "ResettoDefaults1"},
-        {Help2, "Help2"},
-        {UpdateNotifications1, "UpdateNotifications1"},
-        {SendFeedback1, "SendFeedback1"},
-        {About1, "About1"},
-        {CopyURL1, "CopyURL1"},
-        {GotoURL1, "GotoURL1"},
-        {CheckURL1, "CheckURL1"},
-        {XT1, "XT1"},
-        {CSV1, "CSV1"},
-        {XLS1, "XLS1"},
+        {domainOnlyButton, "RadioButton1"},
+        {subdomainOnlyButton, "RadioButton2"},
+        {allDomainsButton, "RadioButton3"},
+        {detectLinksBox, "CheckBoxDetectLinks"},
+        {recursiveBox, "CheckBoxRecursive"},
+        {acceptInvalidCertsBox, "CheckBoxAcceptInvalidCerts"},
+        {urlListPanel, "Panel1"},
+        {scopePanel, "Panel2"},
+        {startPanel, "Panel3"},
+        {requestOptionsPanel, "Panel4"},
+        {extensionsPanel, "Panel5"},
+        {ignoreUrlsPanel, "Panel6"},
+        {splitter, "Splitter1"},
+        {tabs, "PageControl1"},
+        {resultsView, "ListBox1"},
+        {startButton, "Button1"},
+        {exportButton, "Button2"},
+        {rowCountLabel, "StatusPanel0"},
+        {loadingLabel, "StatusPanel1"},
+        {rowMenu, "PopupMenu1"},
+        {exportMenu, "PopupMenu2"},
+        {loadUrlListAction, "LoadURLList1"},
+        {exportTxtAction, "ExportFile1"},
+        {exportCsvAction, "ExportCSV1"},
+        {exportXlsAction, "ExporttoXLS1"},
+        {exitAction, "Exit1"},
+        {displayOptionsAction, "DisplayOptions1"},
+        {resetToDefaultsAction, "ResettoDefaults1"},
+        {helpAction, "Help2"},
+        {updateNotificationsAction, "UpdateNotifications1"},
+        {sendFeedbackAction, "SendFeedback1"},
+        {aboutAction, "About1"},
+        {copyUrlAction, "CopyURL1"},
+        {goToUrlAction, "GotoURL1"},
+        {checkUrlAction, "CheckURL1"},
+        {exportTxtMenuAction, "XT1"},
+        {exportCsvMenuAction, "CSV1"},
+        {exportXlsMenuAction, "XLS1"},
         {copyFoundOnAction, "CopyFoundOnURL1"},
-        {TimerChecker, "TimerChecker"},
+        {updateCheckTimer, "TimerChecker"},
         {errorsTimer, "TimerHatalar"},
     };
     for (const auto &[control, name] : controls)

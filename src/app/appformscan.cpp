@@ -35,56 +35,56 @@ void setWorkingCursor(bool on)
 
 void TAppForm::Button1Click()
 {
-    if (Button1->text() != AppTexts::Start) {
-        if (Button1->text() == AppTexts::Stop) {
-            Button1->setText(AppTexts::Stopping);
-            Button1->setEnabled(false);
+    if (startButton->text() != AppTexts::Start) {
+        if (startButton->text() == AppTexts::Stop) {
+            startButton->setText(AppTexts::Stopping);
+            startButton->setEnabled(false);
             m_running = false;
         }
         return;
     }
-    if (StartRules::isBlank(Edit1->toPlainText())) {
+    if (StartRules::isBlank(urlListEdit->toPlainText())) {
         m_services.warningBox(this, StartRules::pleaseEnterUrlText(), AppTexts::Warning);
-        Edit1->setFocus();
+        urlListEdit->setFocus();
         return;
     }
-    const QString prefixed = StartRules::withHttpPrefix(Edit1->toPlainText());
-    if (prefixed != Edit1->toPlainText())
-        Edit1->setPlainText(prefixed);
+    const QString prefixed = StartRules::withHttpPrefix(urlListEdit->toPlainText());
+    if (prefixed != urlListEdit->toPlainText())
+        urlListEdit->setPlainText(prefixed);
     m_model->clear();
 
-    m_scanOptions.ignoreExtensions = TextTools::trimControl(Edit2->text());
+    m_scanOptions.ignoreExtensions = TextTools::trimControl(ignoreExtensionsEdit->text());
     bool ok = false;
-    const qint64 connectTimeout = StartRules::parseTimeout(Edit3->text(), &ok);
+    const qint64 connectTimeout = StartRules::parseTimeout(connectTimeoutEdit->text(), &ok);
     if (!ok) {
-        m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(Edit3->text())), AppTexts::Title);
+        m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(connectTimeoutEdit->text())), AppTexts::Title);
         return;
     }
     m_scanOptions.connectionTimeout = connectTimeout;
-    const qint64 responseTimeout = StartRules::parseTimeout(Edit4->text(), &ok);
+    const qint64 responseTimeout = StartRules::parseTimeout(responseTimeoutEdit->text(), &ok);
     if (!ok) {
-        m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(Edit4->text())), AppTexts::Title);
+        m_services.errorBox(this, defaultErrorText(StartRules::invalidIntegerText(responseTimeoutEdit->text())), AppTexts::Title);
         return;
     }
     m_scanOptions.responseTimeout = responseTimeout;
-    m_scanOptions.agent = ComboBox1->currentText();
-    m_scanOptions.acceptInvalidCerts = CheckBoxAcceptInvalidCerts->isChecked();
+    m_scanOptions.agent = agentBox->currentText();
+    m_scanOptions.acceptInvalidCerts = acceptInvalidCertsBox->isChecked();
     m_scanOptions.retry = politeRetriesBox->isChecked();
 
     setRunningState(true);
     QCoreApplication::processEvents(); // paint the new state once
 
     RunSettings run;
-    run.startText = Edit1->toPlainText();
-    run.ignoreUrlsText = Memo1->toPlainText();
-    run.detectLinks = CheckBoxDetectLinks->isChecked();
-    run.recursive = CheckBoxRecursive->isChecked();
-    run.scope = RadioButton1->isChecked()   ? ScopeChoice::DomainNameOnly
-                : RadioButton2->isChecked() ? ScopeChoice::SubdomainNameOnly
-                : RadioButton3->isChecked() ? ScopeChoice::AllDomainNames
+    run.startText = urlListEdit->toPlainText();
+    run.ignoreUrlsText = ignoreUrlsEdit->toPlainText();
+    run.detectLinks = detectLinksBox->isChecked();
+    run.recursive = recursiveBox->isChecked();
+    run.scope = domainOnlyButton->isChecked()   ? ScopeChoice::DomainNameOnly
+                : subdomainOnlyButton->isChecked() ? ScopeChoice::SubdomainNameOnly
+                : allDomainsButton->isChecked() ? ScopeChoice::AllDomainNames
                                             : ScopeChoice::None;
     run.options = m_scanOptions;
-    run.parallel = SpinParallel->value();
+    run.parallel = parallelBox->value();
     run.maxUrls = maxUrlsBox->value();
     m_worker = new ScanRunner(run, *m_blockingHost, m_pendingErrors, m_running);
     connect(m_worker, &QThread::finished, this, &TAppForm::MyThreadTerminate);
@@ -93,20 +93,20 @@ void TAppForm::Button1Click()
 
 void TAppForm::setRunningState(bool running)
 {
-    Button1->setText(running ? AppTexts::Stop : AppTexts::Start);
-    Button1->setEnabled(true);
+    startButton->setText(running ? AppTexts::Stop : AppTexts::Start);
+    startButton->setEnabled(true);
     m_running = running;
-    for (QWidget *p : {Panel2, Panel4, Panel5, Panel6})
+    for (QWidget *p : {scopePanel, requestOptionsPanel, extensionsPanel, ignoreUrlsPanel})
         p->setEnabled(!running);
     setWorkingCursor(running);
 }
 
 void TAppForm::restoreIdle()
 {
-    if (Button1->text() == AppTexts::Start)
+    if (startButton->text() == AppTexts::Start)
         return;
     setRunningState(false);
-    StatusPanel1->clear();
+    loadingLabel->clear();
     m_services.beep();
 }
 
@@ -118,7 +118,7 @@ void TAppForm::MyThreadTerminate()
     if (worker->failed()) {
         // the run ended by an error: its end-of-run step did not run, so the window returns to idle here
         setRunningState(false);
-        StatusPanel1->clear();
+        loadingLabel->clear();
         m_services.errorBox(this, worker->errorMessage(), AppTexts::Error);
     }
     worker->deleteLater();
@@ -130,7 +130,7 @@ void TAppForm::MyThreadTerminate()
 QList<int> TAppForm::selectedRows() const
 {
     QList<int> rows;
-    for (const QModelIndex &index : ListBox1->selectionModel()->selectedRows())
+    for (const QModelIndex &index : resultsView->selectionModel()->selectedRows())
         rows.append(index.row());
     std::sort(rows.begin(), rows.end());
     return rows;
@@ -150,18 +150,18 @@ void TAppForm::CheckURL1Click()
     setWorkingCursor(true);
     // the row count is read again before every row; the selection is asked row by row
     for (qint64 i = 0; i < m_model->rows().count(); ++i) {
-        if (!ListBox1->selectionModel()->isRowSelected(int(i), QModelIndex()))
+        if (!resultsView->selectionModel()->isRowSelected(int(i), QModelIndex()))
             continue;
         m_model->clearStatus(i);
         const QString url = m_model->rows().at(i).caption;
-        StatusPanel1->setText(AppTexts::Loading + url);
+        loadingLabel->setText(AppTexts::Loading + url);
         try {
             CheckURL(url, i);
         } catch (const OrvantaError &e) {
             m_pendingErrors.append(url, e.message());
         }
     }
-    StatusPanel1->clear();
+    loadingLabel->clear();
     // the default cursor afterwards, also during a scan (whose own cursor this takes away)
     while (QApplication::overrideCursor())
         QApplication::restoreOverrideCursor();

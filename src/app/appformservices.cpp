@@ -17,7 +17,7 @@
 void TAppForm::TimerCheckerTimer()
 {
     // the first tick starts the check; its result comes back as a signal, so the timer stops here
-    TimerChecker->stop();
+    updateCheckTimer->stop();
     if (m_checkJob)
         return;
     CheckerEnvironment env;
@@ -36,9 +36,9 @@ void TAppForm::TimerCheckerTimer()
 void TAppForm::applyUpdateCheck(const UpdateCheckResult &result)
 {
     m_checkApplied = true;
-    UpdateNotifications1->setEnabled(true);
+    updateNotificationsAction->setEnabled(true);
     if (result.showUpdate == 0)
-        UpdateNotifications1->setChecked(false);
+        updateNotificationsAction->setChecked(false);
     if (result.updateAvailable && !m_popup) {
         m_popup = new TNewVer(AppProductName, result.latestVersion, result.downloadUrl,
                               QStringLiteral("https://") + m_services.vendorHost + u'/', m_services.openUrl, this);

@@ -49,8 +49,8 @@ bool TAppForm::saveKey(const QString &key, const QString &value)
 void TAppForm::writeScope()
 {
     // a refused write shows its one box and ends the handler
-    if (saveKey(SettingsKeys::DomainOnly, flag(RadioButton1->isChecked())))
-        saveKey(SettingsKeys::SubDomainOnly, flag(RadioButton2->isChecked()));
+    if (saveKey(SettingsKeys::DomainOnly, flag(domainOnlyButton->isChecked())))
+        saveKey(SettingsKeys::SubDomainOnly, flag(subdomainOnlyButton->isChecked()));
 }
 
 void TAppForm::CheckBoxDetectLinksClick(bool checked)
@@ -58,44 +58,44 @@ void TAppForm::CheckBoxDetectLinksClick(bool checked)
     if (!saveKey(SettingsKeys::DetectHyperlinks, flag(checked)))
         return; // a refused write ends the handler: Recursive is left as it is
     if (!checked)
-        CheckBoxRecursive->setChecked(false); // its own handler writes "Recursive"
-    CheckBoxRecursive->setEnabled(checked);
+        recursiveBox->setChecked(false); // its own handler writes "Recursive"
+    recursiveBox->setEnabled(checked);
 }
 
 void TAppForm::connectSaveHandlers()
 {
-    connect(Edit1, &QPlainTextEdit::textChanged, this, [this] {
-        const QString text = Edit1->toPlainText();
+    connect(urlListEdit, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = urlListEdit->toPlainText();
         if (!text.isEmpty()) // a list emptied completely writes nothing
             saveKey(SettingsKeys::StartURL, text.section(u'\n', 0, 0));
     });
-    for (QRadioButton *button : {RadioButton1, RadioButton2, RadioButton3}) {
+    for (QRadioButton *button : {domainOnlyButton, subdomainOnlyButton, allDomainsButton}) {
         connect(button, &QRadioButton::toggled, this, [this](bool on) {
             if (on)
                 writeScope();
         });
     }
-    connect(CheckBoxDetectLinks, &QCheckBox::toggled, this, &TAppForm::CheckBoxDetectLinksClick);
-    connect(CheckBoxRecursive, &QCheckBox::toggled, this,
+    connect(detectLinksBox, &QCheckBox::toggled, this, &TAppForm::CheckBoxDetectLinksClick);
+    connect(recursiveBox, &QCheckBox::toggled, this,
             [this](bool on) { saveKey(SettingsKeys::Recursive, flag(on)); });
-    connect(CheckBoxAcceptInvalidCerts, &QCheckBox::toggled, this,
+    connect(acceptInvalidCertsBox, &QCheckBox::toggled, this,
             [this](bool on) { saveKey(SettingsKeys::AcceptInvalidCerts, flag(on)); });
-    connect(SpinParallel, &QSpinBox::valueChanged, this,
+    connect(parallelBox, &QSpinBox::valueChanged, this,
             [this](int n) { saveKey(SettingsKeys::ParallelRequests, QString::number(n)); });
     connect(maxUrlsBox, &QSpinBox::valueChanged, this,
             [this](int n) { saveKey(SettingsKeys::MaxURLs, QString::number(n)); });
     connect(politeRetriesBox, &QCheckBox::toggled, this,
             [this](bool on) { saveKey(SettingsKeys::PoliteRetries, flag(on)); });
-    connect(Edit3, &QLineEdit::textChanged, this,
+    connect(connectTimeoutEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { saveKey(SettingsKeys::ConnectionTimeout, text); });
-    connect(Edit4, &QLineEdit::textChanged, this,
+    connect(responseTimeoutEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { saveKey(SettingsKeys::ResponseTimeout, text); });
-    connect(ComboBox1, &QComboBox::editTextChanged, this,
+    connect(agentBox, &QComboBox::editTextChanged, this,
             [this](const QString &text) { saveKey(SettingsKeys::Agent, text); });
-    connect(Edit2, &QLineEdit::textChanged, this,
+    connect(ignoreExtensionsEdit, &QLineEdit::textChanged, this,
             [this](const QString &text) { saveKey(SettingsKeys::IgnoreExtensions, text); });
-    connect(Memo1, &QPlainTextEdit::textChanged, this,
-            [this] { saveKey(SettingsKeys::IgnoreURLs, Memo1->toPlainText()); });
+    connect(ignoreUrlsEdit, &QPlainTextEdit::textChanged, this,
+            [this] { saveKey(SettingsKeys::IgnoreURLs, ignoreUrlsEdit->toPlainText()); });
 }
 
 void TAppForm::loadSettings()
@@ -109,7 +109,7 @@ void TAppForm::loadSettings()
         std::function<void()>([&] {
             const QString url = s.read(SettingsKeys::StartURL);
             if (!url.isEmpty())
-                setTextIfDifferent(Edit1, url);
+                setTextIfDifferent(urlListEdit, url);
         }),
         std::function<void()>([&] {
             if (s.read(SettingsKeys::ShowOptions, kOff) == kOn)
@@ -117,48 +117,48 @@ void TAppForm::loadSettings()
         }),
         std::function<void()>([&] {
             if (s.read(SettingsKeys::DomainOnly) == kOn)
-                RadioButton1->setChecked(true);
+                domainOnlyButton->setChecked(true);
             else if (s.read(SettingsKeys::SubDomainOnly) == kOn)
-                RadioButton2->setChecked(true);
+                subdomainOnlyButton->setChecked(true);
             else
-                RadioButton3->setChecked(true);
+                allDomainsButton->setChecked(true);
         }),
-        std::function<void()>([&] { CheckBoxDetectLinks->setChecked(s.read(SettingsKeys::DetectHyperlinks) != kOff); }),
-        std::function<void()>([&] { CheckBoxRecursive->setChecked(s.read(SettingsKeys::Recursive) == kOn); }),
+        std::function<void()>([&] { detectLinksBox->setChecked(s.read(SettingsKeys::DetectHyperlinks) != kOff); }),
+        std::function<void()>([&] { recursiveBox->setChecked(s.read(SettingsKeys::Recursive) == kOn); }),
         std::function<void()>([&] {
-            if (!CheckBoxDetectLinks->isChecked()) {
-                CheckBoxRecursive->setChecked(false);
-                CheckBoxRecursive->setEnabled(false);
+            if (!detectLinksBox->isChecked()) {
+                recursiveBox->setChecked(false);
+                recursiveBox->setEnabled(false);
             }
         }),
         std::function<void()>([&] {
             const QString v = s.read(SettingsKeys::ConnectionTimeout);
-            setTextIfDifferent(Edit3, v.isEmpty() ? QString::number(ScanDefaults::kTimeoutMs) : v);
+            setTextIfDifferent(connectTimeoutEdit, v.isEmpty() ? QString::number(ScanDefaults::kTimeoutMs) : v);
         }),
         std::function<void()>([&] {
             const QString v = s.read(SettingsKeys::ResponseTimeout);
-            setTextIfDifferent(Edit4, v.isEmpty() ? QString::number(ScanDefaults::kTimeoutMs) : v);
+            setTextIfDifferent(responseTimeoutEdit, v.isEmpty() ? QString::number(ScanDefaults::kTimeoutMs) : v);
         }),
         std::function<void()>([&] {
             const QString v = s.read(SettingsKeys::Agent);
-            const QString agent = v.isEmpty() ? ComboBox1->itemText(0) : v;
-            if (ComboBox1->currentText() != agent)
-                ComboBox1->setEditText(agent);
+            const QString agent = v.isEmpty() ? agentBox->itemText(0) : v;
+            if (agentBox->currentText() != agent)
+                agentBox->setEditText(agent);
         }),
         std::function<void()>([&] {
             const QString v = s.read(SettingsKeys::IgnoreExtensions);
-            setTextIfDifferent(Edit2, v.isEmpty() ? ScanDefaults::ignoreExtensions() : v);
+            setTextIfDifferent(ignoreExtensionsEdit, v.isEmpty() ? ScanDefaults::ignoreExtensions() : v);
         }),
         std::function<void()>([&] {
             const QString v = s.read(SettingsKeys::IgnoreURLs);
             if (!v.isEmpty())
-                setTextIfDifferent(Memo1, v);
+                setTextIfDifferent(ignoreUrlsEdit, v);
         }),
-        std::function<void()>([&] { CheckBoxAcceptInvalidCerts->setChecked(s.read(SettingsKeys::AcceptInvalidCerts) == kOn); }),
+        std::function<void()>([&] { acceptInvalidCertsBox->setChecked(s.read(SettingsKeys::AcceptInvalidCerts) == kOn); }),
         std::function<void()>([&] {
             bool ok = false;
             const int n = s.read(SettingsKeys::ParallelRequests).toInt(&ok);
-            SpinParallel->setValue(ok ? qBound(1, n, 32) : 1);
+            parallelBox->setValue(ok ? qBound(1, n, 32) : 1);
         }),
         std::function<void()>([&] {
             bool ok = false;
@@ -178,16 +178,16 @@ void TAppForm::loadSettings()
 
 void TAppForm::DisplayOptions1Click()
 {
-    const bool show = !Panel4->isVisibleTo(this);
-    DisplayOptions1->setChecked(show);
+    const bool show = !requestOptionsPanel->isVisibleTo(this);
+    displayOptionsAction->setChecked(show);
     if (show) {
-        Panel4->show();
-        Panel5->show();
-        Panel6->show();
+        requestOptionsPanel->show();
+        extensionsPanel->show();
+        ignoreUrlsPanel->show();
     } else {
-        Panel6->hide();
-        Panel5->hide();
-        Panel4->hide();
+        ignoreUrlsPanel->hide();
+        extensionsPanel->hide();
+        requestOptionsPanel->hide();
     }
     saveKey(SettingsKeys::ShowOptions, flag(show));
 }
