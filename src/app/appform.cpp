@@ -106,7 +106,6 @@ void TAppForm::buildWindow()
 
     // urlListPanel: the URL list with the scope and follow choices under it
     urlListEdit = new QPlainTextEdit;
-    urlListEdit->setObjectName(QStringLiteral("Edit1"));
     urlListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     urlListEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // the URL list shows both scroll bars
     urlListEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -170,11 +169,9 @@ void TAppForm::buildWindow()
     row4->setContentsMargins(2, 2, 2, 2);
     ignoreExtensionsEdit = new QLineEdit(ScanDefaults::ignoreExtensions());
     maxUrlsBox = new QSpinBox;
-    maxUrlsBox->setObjectName(QStringLiteral("SpinMaxURLs"));
     maxUrlsBox->setRange(0, 100000000);
     maxUrlsBox->setSpecialValueText(QStringLiteral("0"));
     politeRetriesBox = new QCheckBox(AppTexts::PoliteRetries);
-    politeRetriesBox->setObjectName(QStringLiteral("CheckBoxPoliteRetries"));
     politeRetriesBox->setChecked(true);
     auto *row5 = new QHBoxLayout;
     row5->addWidget(label(AppTexts::IgnoreExtensions, ignoreExtensionsEdit));
@@ -184,7 +181,6 @@ void TAppForm::buildWindow()
     row5->addWidget(politeRetriesBox);
     extensionsPanel = panel(nullptr, 30, row5);
     ignoreUrlsEdit = new QPlainTextEdit(QStringLiteral("https://") + m_services.vendorHost + QStringLiteral("/unwanted/*"));
-    ignoreUrlsEdit->setObjectName(QStringLiteral("Memo1"));
     ignoreUrlsEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth); // long masks wrap: a vertical scroll bar only
     ignoreUrlsEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *row6 = new QHBoxLayout;
@@ -202,7 +198,6 @@ void TAppForm::buildWindow()
     // tabs: Results and Errors
     m_model = new ResultsModel(this);
     resultsView = new QTreeView;
-    resultsView->setObjectName(QStringLiteral("ListBox1"));
     resultsView->setAccessibleName(AppTexts::Results);
     resultsView->setModel(m_model);
     resultsView->setRootIsDecorated(false);
@@ -216,7 +211,6 @@ void TAppForm::buildWindow()
     resultsView->setColumnWidth(1, 150);
     resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
     errorsEdit = new QPlainTextEdit;
-    errorsEdit->setObjectName(QStringLiteral("Memo2"));
     errorsEdit->setAccessibleName(AppTexts::Errors);
     errorsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     tabs = new QTabWidget;
@@ -243,7 +237,6 @@ void TAppForm::buildWindow()
 
     // startPanel: Start and Export Results
     startButton = new QPushButton(AppTexts::Start);
-    startButton->setObjectName(QStringLiteral("Button1"));
     startButton->setFixedSize(150, 35);
     QIcon startIcon;
     startIcon.addPixmap(AppIcons::icon(50).pixmap(16, 16), QIcon::Normal);
@@ -252,7 +245,6 @@ void TAppForm::buildWindow()
     startButton->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: #2e7d32; border-radius: 3px; }"
                                           "QPushButton:disabled { background: #8d9b8e; }"));
     exportButton = new QPushButton(AppTexts::ExportResults);
-    exportButton->setObjectName(QStringLiteral("Button2"));
     exportButton->setFixedSize(150, 35);
     exportButton->setIcon(AppIcons::icon(52));
     exportButton->setLayoutDirection(Qt::RightToLeft); // the image at its right

@@ -76,6 +76,13 @@ bool waitUnlessStopped(qint64 ms, const Context &context)
     }
     return true;
 }
+// A request ended by a stop request: it reports nothing, and its body is dropped.
+void endAsStopped(HttpResult &result, Transfer &t)
+{
+    result = HttpResult();
+    result.stopped = true;
+    t.keepBody = false;
+}
 } // namespace
 
 HttpResult get(const QString &url, const ScanOptions &options, const Context &context)
@@ -104,9 +111,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         bool stopped = false;
         const CURLcode rc = HttpTransfer::perform(multi, h, t, options.responseTimeout, readTimedOut, context, stopped);
         if (stopped || t.stoppedForBudget) {
-            result = HttpResult();
-            result.stopped = true;
-            t.keepBody = false;
+            endAsStopped(result, t);
             break;
         }
         // after a redirect whose next request failed, this is still the redirect's status line
@@ -147,9 +152,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
             const qint64 wait = retryAfterMs(t.retryAfter, QDateTime::currentDateTimeUtc());
             if (wait >= 0) {
                 if (!waitUnlessStopped(wait, context)) {
-                    result = HttpResult();
-                    result.stopped = true;
-                    t.keepBody = false;
+                    endAsStopped(result, t);
                     break;
                 }
                 ++retries;

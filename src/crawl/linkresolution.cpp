@@ -81,7 +81,8 @@ QString captionOf(QUrl url)
 
 std::optional<QString> resolve(const QString &link, const QUrl &base)
 {
-    switch (kindOf(link)) {
+    const Kind kind = kindOf(link);
+    switch (kind) {
     case Kind::Other:
         return std::nullopt;
     case Kind::Contact:
@@ -90,7 +91,7 @@ std::optional<QString> resolve(const QString &link, const QUrl &base)
     case Kind::Relative:
         break;
     }
-    const bool relative = kindOf(link) == Kind::Relative;
+    const bool relative = kind == Kind::Relative;
     const bool hasBase = base.isValid() && !base.isRelative();
     QUrl target;
     if (relative && !hasBase) {

@@ -26,24 +26,31 @@ FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors 
     return page;
 }
 
-bool isContactLink(const QString &url)
+namespace {
+// "EMAIL" or "PHONE" for an e-mail or telephone link (its scheme in any case, at the very start); empty
+// for anything else.
+QString contactLabel(const QString &url)
 {
     const QString lower = TextTools::lowerAscii(url.left(7));
-    return lower.startsWith(QLatin1String("mailto:")) || lower.startsWith(QLatin1String("tel:"));
+    if (lower.startsWith(QLatin1String("mailto:")))
+        return QStringLiteral("EMAIL");
+    if (lower.startsWith(QLatin1String("tel:")))
+        return QStringLiteral("PHONE");
+    return QString();
+}
+} // namespace
+
+bool isContactLink(const QString &url)
+{
+    return !contactLabel(url).isEmpty();
 }
 
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context)
 {
     FetchedPage page;
-    const QString lower = TextTools::lowerAscii(url.left(7));
-    if (lower.startsWith(QStringLiteral("mailto:"))) {
-        page.status = QStringLiteral("EMAIL");
-        return page;
-    }
-    if (lower.startsWith(QStringLiteral("tel:"))) {
-        page.status = QStringLiteral("PHONE");
-        return page;
-    }
+    page.status = contactLabel(url);
+    if (!page.status.isEmpty())
+        return page; // labelled, never requested
     page.requested = true;
     HttpResult result = HttpGet::get(url, options, context);
     if (result.stopped) {

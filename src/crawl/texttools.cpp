@@ -43,48 +43,6 @@ QStringList splitLines(const QString &text)
     return lines;
 }
 
-QString withCrLfLines(const QString &text)
-{
-    const qsizetype n = text.size();
-    if (n == 0)
-        return QString();
-    qsizetype breaks = 0;
-    for (const QChar c : text)
-        breaks += (c == u'\r' || c == u'\n') ? 1 : 0;
-    QString out;
-    out.reserve(n + breaks + 2);
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text.at(i);
-        if (c != u'\r' && c != u'\n')
-            continue;
-        out += QStringView(text).mid(start, i - start);
-        out += QLatin1String("\r\n");
-        if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n) {
-        out += QStringView(text).mid(start);
-        out += QLatin1String("\r\n");
-    }
-    return out;
-}
-
-qsizetype indexOfAsciiLower(QStringView text, QStringView needle, qsizetype from)
-{
-    const QChar first = needle.front();
-    const qsizetype last = text.size() - needle.size();
-    for (qsizetype at = text.indexOf(first, from); at >= 0 && at <= last; at = text.indexOf(first, at + 1)) {
-        qsizetype k = 1;
-        while (k < needle.size() && lowerAscii(text[at + k].unicode()) == needle[k].unicode())
-            ++k;
-        if (k == needle.size())
-            return at;
-    }
-    return -1;
-}
-
 qsizetype indexOfAsciiLower(QByteArrayView text, QByteArrayView needle, qsizetype from)
 {
     const char first = needle.front();

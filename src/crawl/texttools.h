@@ -15,12 +15,8 @@ inline char16_t upperAscii(char16_t c) { return (c >= u'a' && c <= u'z') ? char1
 
 // Splits at CR LF, LF or CR. A line break at the very end does not open a further empty line.
 QStringList splitLines(const QString &text);
-// The lines of the text (as splitLines cuts them) joined by CR LF, with a CR LF after the last one;
-// an empty text stays empty. Built in one pass, without a list of lines.
-QString withCrLfLines(const QString &text);
 // The first position at or after `from` where `needle` (lower case ASCII, not starting with a letter)
 // stands in the text, letters A to Z of the text compared as lower case; -1 when there is none.
-qsizetype indexOfAsciiLower(QStringView text, QStringView needle, qsizetype from);
 qsizetype indexOfAsciiLower(QByteArrayView text, QByteArrayView needle, qsizetype from);
 
 } // namespace TextTools

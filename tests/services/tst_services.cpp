@@ -50,6 +50,8 @@ private slots:
 
 private:
     void setAnswer(const QByteArray &answer, const QByteArray &status = "200 OK");
+    // Seconds the vendor waits before it answers; empty: no wait.
+    void setDelay(const QByteArray &seconds);
     QList<QJsonObject> requests();
     CheckerEnvironment jobEnvironment(const QString &registry) const;
     std::shared_ptr<UpdateCheckState> runCheck(const QString &registry, const QDate &today = QDate(2026, 12, 13), QStringList *notices = nullptr);
@@ -74,6 +76,17 @@ void TestServices::setAnswer(const QByteArray &answer, const QByteArray &status)
     QFile s(m_vendorDir.filePath(QStringLiteral("status")));
     QVERIFY(s.open(QIODevice::WriteOnly));
     s.write(status);
+}
+
+void TestServices::setDelay(const QByteArray &seconds)
+{
+    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
+    if (seconds.isEmpty()) {
+        QVERIFY(!delay.exists() || delay.remove());
+        return;
+    }
+    QVERIFY(delay.open(QIODevice::WriteOnly));
+    delay.write(seconds);
 }
 
 QList<QJsonObject> TestServices::requests()
@@ -338,13 +351,10 @@ void TestServices::slowAnswerFails()
 {
     // the time-out limits each wait for data: an answer that keeps silent for 1.5 times as long fails
     setAnswer("OK\r\n");
-    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
-    QVERIFY(delay.open(QIODevice::WriteOnly));
-    delay.write("1.5");
-    delay.close();
+    setDelay("1.5");
     const QString url = QStringLiteral("https://") + m_server->tls12HostPort() + FeedbackScript;
     QVERIFY_THROWS_EXCEPTION(OrvantaError, PostForm(url, {QStringLiteral("cmd=feedback")}, 1000));
-    QVERIFY(delay.remove());
+    setDelay(QByteArray());
     QCOMPARE(PostForm(url, {QStringLiteral("cmd=feedback")}, 1000), QStringLiteral("OK\r\n"));
 }
 
@@ -372,17 +382,14 @@ void TestServices::countsStoredBeforeTheRequest()
     QTemporaryDir dir;
     const QString registry = dir.filePath(QStringLiteral("registry.ini"));
     setAnswer("<version>4.0</version>");
-    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
-    QVERIFY(delay.open(QIODevice::WriteOnly));
-    delay.write("1.5");
-    delay.close();
+    setDelay("1.5");
     std::thread check([&] { runCheck(registry); });
     QTest::qWait(700); // the request waits for the slow vendor
     const QSettings stored(registry, QSettings::IniFormat);
     QCOMPARE(stored.value(QStringLiteral("Settings/HowMany")).toString(), QStringLiteral("1"));
     QCOMPARE(stored.value(QStringLiteral("Settings/InstalledVersion")).toString(), QStringLiteral("4.0"));
     check.join();
-    QVERIFY(delay.remove());
+    setDelay(QByteArray());
 }
 
 void TestServices::popupLink()
@@ -458,10 +465,7 @@ void TestServices::checkJobGoneBeforeItsResult()
     // the window closes while a slow vendor answers: its job goes at once (waiting for the check, never
     // longer than the check's time-out), and nothing is delivered to it afterwards
     setAnswer("<version>4.1</version>\n<url>https://dl.example/o41</url>\n\n\n\n<important>Late</important>\n");
-    QFile delay(m_vendorDir.filePath(QStringLiteral("delay")));
-    QVERIFY(delay.open(QIODevice::WriteOnly));
-    delay.write("1.5");
-    delay.close();
+    setDelay("1.5");
     QTemporaryDir dir;
     int delivered = 0;
     QObject receiver;
@@ -476,7 +480,7 @@ void TestServices::checkJobGoneBeforeItsResult()
     }
     QTest::qWait(300);
     QCOMPARE(delivered, 0);
-    QVERIFY(delay.remove());
+    setDelay(QByteArray());
 }
 
 QTEST_MAIN(TestServices)
