@@ -63,7 +63,7 @@ int main(int argc, char *argv[])
         QObject::connect(&form, &TAppForm::scanFinished, &app, &QCoreApplication::quit);
         QElapsedTimer scan;
         scan.start();
-        form.Button1Click();
+        ctl<QPushButton>(form, "Button1")->click();
         app.exec();
         std::printf("window scan: %d rows in %.2f s\n", form.results().rowCount(), scan.elapsed() / 1000.0);
         return 0;

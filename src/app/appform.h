@@ -1,38 +1,27 @@
 #pragma once
 
+#include "app/appidentity.h"
 #include "app/appservices.h"
+#include "app/mainwindowcontrols.h"
 #include "crawl/pendingerrors.h"
-#include "crawl/scanoptions.h"
 
 #include <QMainWindow>
-#include <atomic>
 #include <memory>
 
-class QAction;
-class QCheckBox;
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPlainTextEdit;
-class QPushButton;
-class QRadioButton;
-class QSpinBox;
-class QSplitter;
-class QTabWidget;
-class QTimer;
-class QTreeView;
-class QWidget;
+class ErrorsView;
+class ExportCommands;
 class ResultsModel;
+class RowCommands;
+class ScanController;
+class ServiceCommands;
+class SettingsBinding;
 class SettingsStore;
-class ScanRunner;
-class WindowHost;
-class BlockingHost;
 class TNewVer;
-class UpdateCheckJob;
-struct UpdateCheckResult;
+class UrlListLoader;
 
-// The main window: it wires the controls to the engine, the settings store and the desktop.
+// The main window. It builds its controls, then wires each to the part that does the work: the
+// settings binding, the scan controller, the row and export commands, the URL list loader, the Errors
+// tab and the vendor's services. Its controls stay its own; each is found by its objectName.
 class TAppForm : public QMainWindow
 {
     Q_OBJECT
@@ -40,113 +29,42 @@ public:
     explicit TAppForm(const AppServices &services, QWidget *parent = nullptr);
     ~TAppForm() override;
 
-    // Process-wide values derived at creation.
-    QString AppCompanyName, AppProductName, AppDisplayName, AppVersion;
-    QChar exportSeparator = u',';
-    QChar exportQuote = u'"';
-
-    PendingErrors &pendingErrors() { return m_pendingErrors; }
-    const ScanOptions &scanOptions() const { return m_scanOptions; }
-    SettingsStore &settings() { return *m_settings; }
+    const AppIdentity &identity() const { return m_identity; }
     ResultsModel &results() { return *m_model; }
-    bool isScanning() const { return m_worker != nullptr; }
-
-    // Handlers, named after their controls.
-    void Button1Click();
-    bool loadUrlList(const QString &path); // false when the file could not be read (the box was shown)
-    // Files dropped onto the window: each replaces the list, so the last one wins; a failure stops.
-    void WMDropFiles(const QList<QUrl> &files);
-    void CopyURL1Click();
-    // The pages the selected rows were first found on, one a line (start lines have none).
-    void copyFoundOnUrl();
-    void GotoURL1Click();
-    void CheckURL1Click();
-    void Help2Click();
-    void DisplayOptions1Click();
-    void ResettoDefaults1Click();
-    void Exit1Click();
-    void showPendingErrors();
-    void exportTxt();
-    void exportCsv();
-    void exportXls();
-    void TimerCheckerTimer();
-    void UpdateNotifications1Click(bool checked);
-    void SendFeedback1Click();
-    void About1Click();
-    // Set once the update check's result has been applied.
-    bool updateCheckApplied() const { return m_checkApplied; }
-    TNewVer *updatePopup() const { return m_popup; }
+    PendingErrors &pendingErrors() { return m_pendingErrors; }
+    SettingsStore &settings() { return *m_settings; }
+    bool isScanning() const;
+    // Replaces the URL list with a text file's lines; false when it could not be read (the box was shown).
+    bool loadUrlList(const QString &path);
+    // The update check, at once rather than at the timer's first tick; its result arrives later.
+    void startUpdateCheck();
+    bool updateCheckApplied() const;
+    TNewVer *updatePopup() const;
 
 signals:
     void scanFinished();
 
 protected:
     void closeEvent(QCloseEvent *event) override;
-    void dragEnterEvent(QDragEnterEvent *event) override;
-    void dropEvent(QDropEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // The controls; each carries its component name as its objectName (tests and tools find it so).
-    QPlainTextEdit *urlListEdit = nullptr;
-    QLineEdit *ignoreExtensionsEdit = nullptr, *connectTimeoutEdit = nullptr, *responseTimeoutEdit = nullptr;
-    QPlainTextEdit *ignoreUrlsEdit = nullptr, *errorsEdit = nullptr;
-    QComboBox *agentBox = nullptr;
-    QSpinBox *parallelBox = nullptr; // "Parallel Requests:"
-    QSpinBox *maxUrlsBox = nullptr;   // "Max URLs:" (0: no limit)
-    QCheckBox *politeRetriesBox = nullptr;
-    QRadioButton *domainOnlyButton = nullptr, *subdomainOnlyButton = nullptr, *allDomainsButton = nullptr;
-    QCheckBox *detectLinksBox = nullptr, *recursiveBox = nullptr, *acceptInvalidCertsBox = nullptr;
-    QWidget *urlListPanel = nullptr, *scopePanel = nullptr, *startPanel = nullptr, *requestOptionsPanel = nullptr, *extensionsPanel = nullptr, *ignoreUrlsPanel = nullptr;
-    QSplitter *splitter = nullptr;
-    QTabWidget *tabs = nullptr;
-    QTreeView *resultsView = nullptr;
-    QPushButton *startButton = nullptr, *exportButton = nullptr;
-    QLabel *rowCountLabel = nullptr, *loadingLabel = nullptr;
-    QMenu *rowMenu = nullptr, *exportMenu = nullptr;
-    QAction *loadUrlListAction = nullptr, *exportTxtAction = nullptr, *exportCsvAction = nullptr, *exportXlsAction = nullptr,
-            *exitAction = nullptr, *displayOptionsAction = nullptr, *resetToDefaultsAction = nullptr, *helpAction = nullptr,
-            *updateNotificationsAction = nullptr, *sendFeedbackAction = nullptr, *aboutAction = nullptr, *copyUrlAction = nullptr,
-            *goToUrlAction = nullptr, *checkUrlAction = nullptr, *exportTxtMenuAction = nullptr, *exportCsvMenuAction = nullptr, *exportXlsMenuAction = nullptr,
-            *copyFoundOnAction = nullptr;
-    QTimer *updateCheckTimer = nullptr, *errorsTimer = nullptr;
-
-
-    void nameControls();
-    void buildWindow();
-    void routeDroppedFilesToTheWindow();
-    void buildMenus();
-    void FormCreate();
-    void loadSettings();
-    void connectSaveHandlers();
-    bool saveKey(const QString &key, const QString &value);
-    void writeScope();
-    void CheckBoxDetectLinksClick(bool checked);
-    void setRunningState(bool running);
-    void restoreIdle();
-    void MyThreadTerminate();
-    QString CheckURL(const QString &url, qint64 row);
-    QList<int> selectedRows() const;
-    void exportLines(const QStringList &lines, const QString &path);
+    void connectCommands();
+    void resetToDefaults();
+    void scanEnded();
 
     AppServices m_services;
-    std::unique_ptr<SettingsStore> m_settings;
+    AppIdentity m_identity;
     ResultsModel *m_model = nullptr;
+    MainWindowControls m_controls;
     PendingErrors m_pendingErrors;
-    ScanOptions m_scanOptions;
-    std::atomic<bool> m_running{false}; // kept equal to "the caption is STOP"
-    std::unique_ptr<WindowHost> m_windowHost;
-    std::unique_ptr<BlockingHost> m_blockingHost;
-    ScanRunner *m_worker = nullptr;
-    bool m_loading = false;     // applying stored values: a refused write ends the load
-    bool m_loadFailed = false;
-    bool m_closing = false;
-    QString m_errorsShown;      // what the Errors tab was last set to
-    UpdateCheckJob *m_checkJob = nullptr; // owned as a child; it goes with the window
-    bool m_checkApplied = false;
-    void applyUpdateCheck(const UpdateCheckResult &result);
-    TNewVer *m_popup = nullptr;
-    QString m_lastTxtName;      // SaveDialog1's last file
-    QString m_lastDialog2Name;  // SaveDialog2's, shared by the CSV and XLS exports
+    std::unique_ptr<SettingsStore> m_settings;
+    SettingsBinding *m_settingsBinding = nullptr;
+    std::unique_ptr<RowCommands> m_rowCommands;
+    std::unique_ptr<ExportCommands> m_exports;
+    std::unique_ptr<ErrorsView> m_errorsView;
+    UrlListLoader *m_urlListLoader = nullptr;
+    ServiceCommands *m_serviceCommands = nullptr;
+    std::unique_ptr<ScanController> m_scan; // declared last: it stops and waits for a run before the rest goes
+    bool m_closing = false; // closed during a run: the window closes when the run has ended
 };

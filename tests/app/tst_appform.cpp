@@ -4,6 +4,9 @@
 #include "app/resultsmodel.h"
 #include "app/settingsstore.h"
 #include "app/versioninfo.h"
+#include "app/errorsview.h"
+#include "crawl/scanoptions.h"
+#include "platform/listseparator.h"
 #include "services/gui/newversion.h"
 #include "services/updatecheck.h"
 #include "support/testserver.h"
@@ -157,7 +160,7 @@ void TestAppForm::firstStart()
     Fixture f;
     TAppForm form(f.services());
     QCOMPARE(form.windowTitle(), QStringLiteral("MERIVAX - Orvanta"));
-    QCOMPARE(form.AppVersion, QStringLiteral("4.0"));
+    QCOMPARE(form.identity().version, QStringLiteral("4.0"));
     QCOMPARE(form.frameGeometry().center(), form.screen()->availableGeometry().center()); // first shown centred
     QVERIFY(ctl<QRadioButton>(form, "RadioButton3")->isChecked());
     QVERIFY(ctl<QCheckBox>(form, "CheckBoxDetectLinks")->isChecked());
@@ -301,12 +304,12 @@ void TestAppForm::resetToDefaults()
     Fixture f;
     TAppForm form(f.services());
     ctl<QLineEdit>(form, "Edit3")->setText(QStringLiteral("99"));
-    form.ResettoDefaults1Click();
+    ctl<QAction>(form, "ResettoDefaults1")->trigger();
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Confirmation|Restart Application?"));
     QVERIFY(QFile::exists(f.iniPath()));
     QCOMPARE(f.desktop.restarts, 0);
     f.desktop.confirmAnswer = true;
-    form.ResettoDefaults1Click();
+    ctl<QAction>(form, "ResettoDefaults1")->trigger();
     QVERIFY(!QFile::exists(f.iniPath()));
     QCOMPARE(f.desktop.restarts, 1);
 }
@@ -316,14 +319,14 @@ void TestAppForm::startRefusals()
     Fixture f;
     TAppForm form(f.services());
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QStringLiteral(" \t\n  \n"));
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Warning|Please enter URL!"));
     QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
 
     form.results().appendRows({QStringLiteral("old row")});
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(QStringLiteral("example.test"));
     ctl<QLineEdit>(form, "Edit3")->setText(QString());
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("Orvanta|'' is not a valid integer value."));
     QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://example.test"));
     QCOMPARE(form.results().rows().count(), 0);
@@ -338,7 +341,7 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QAbstractItemModelTester tester(&form.results()); // the model keeps its contract during a real scan
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/site/index.html")));
     ctl<QPlainTextEdit>(form, "Memo1")->clear();
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
     QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("STOP"));
     QVERIFY(!ctl<QWidget>(form, "Panel2")->isEnabled() && !ctl<QWidget>(form, "Panel4")->isEnabled() && !ctl<QWidget>(form, "Panel6")->isEnabled());
     QVERIFY(ctl<QPlainTextEdit>(form, "Edit1")->isEnabled());
@@ -359,7 +362,7 @@ void TestAppForm::scanRunsAndReturnsToIdle()
              QStringLiteral("HTTP/1.1 404 Not Found\nFound on: ") + page + QStringLiteral("\nHTTP/1.1 404 Not Found"));
     QCOMPARE(form.results().data(form.results().index(0, 0), Qt::ToolTipRole).toString(), page); // a start line
     ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.copyFoundOnUrl();
+    ctl<QAction>(form, "CopyFoundOnURL1")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), page + QStringLiteral("\r\n"));
     ctl<QTreeView>(form, "ListBox1")->selectionModel()->clearSelection();
 
@@ -368,7 +371,7 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     ctl<QLineEdit>(form, "Edit4")->setText(QStringLiteral("1"));
     ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
     ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.CheckURL1Click();
+    ctl<QAction>(form, "CheckURL1")->trigger();
     QCOMPARE(form.results().rows().at(0).status(), QStringList{QStringLiteral("HTTP/1.1 200 OK")});
     QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::None);
     QCOMPARE(form.results().rows().at(4).status(), QStringList{QStringLiteral("EMAIL")});
@@ -381,11 +384,11 @@ void TestAppForm::stopRequest()
     Fixture f;
     TAppForm form(f.services());
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
-    form.Button1Click();
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
+    ctl<QPushButton>(form, "Button1")->click();
     QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Stopping..."));
     QVERIFY(!ctl<QPushButton>(form, "Button1")->isEnabled());
-    form.Button1Click(); // nothing in this state
+    ctl<QPushButton>(form, "Button1")->click(); // nothing in this state
     waitForScan(form);
     QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
     QVERIFY(ctl<QPushButton>(form, "Button1")->isEnabled());
@@ -399,7 +402,7 @@ void TestAppForm::invalidMaskShowsErrorAndReturnsToIdle()
     TAppForm form(f.services());
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/ok")));
     ctl<QPlainTextEdit>(form, "Memo1")->setPlainText(QStringLiteral("[x"));
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
     waitForScan(form);
     QCOMPARE(f.desktop.boxes.last(), QStringLiteral("ERROR|'[x' is an invalid mask at (3)"));
     QCOMPARE(ctl<QPushButton>(form, "Button1")->text(), QStringLiteral("Start"));
@@ -413,9 +416,9 @@ void TestAppForm::exitDuringAScanWaitsForTheWorker()
     TAppForm form(f.services());
     form.show();
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")) + u'\n' + m_server.url(QStringLiteral("/ok")));
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
     QTRY_VERIFY(ctl<QLabel>(form, "StatusPanel1")->text().startsWith(QStringLiteral("Loading: "))); // the first row is being fetched
-    form.Exit1Click();
+    ctl<QAction>(form, "Exit1")->trigger();
     QVERIFY(!form.isVisible()); // hidden at once, closed when the worker has ended
     QVERIFY(form.isScanning());
     waitForScan(form);
@@ -433,25 +436,28 @@ void TestAppForm::commandsOnRows()
     for (int i = 0; i < 10; ++i)
         rows.append(QStringLiteral("http://r%1.test/").arg(i));
     form.results().appendRows(rows);
-    form.CopyURL1Click();
-    form.GotoURL1Click();
+    ctl<QAction>(form, "CopyURL1")->trigger();
+    ctl<QAction>(form, "GotoURL1")->trigger();
     QVERIFY(f.desktop.opened.isEmpty());
     for (int r : {9, 2, 5})
         ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.CopyURL1Click();
+    ctl<QAction>(form, "CopyURL1")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("http://r2.test/\r\nhttp://r5.test/\r\nhttp://r9.test/\r\n"));
-    form.GotoURL1Click();
+    ctl<QAction>(form, "GotoURL1")->trigger();
     QCOMPARE(f.desktop.opened, QList<QUrl>{QUrl(QStringLiteral("http://r2.test/"))});
 
     // the text exports write the list
     f.desktop.saveName = f.dir.filePath(QStringLiteral("list.csv"));
     form.results().addStatus(2, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);
-    form.exportSeparator = u';';
     ctl<QAction>(form, "CSV1")->trigger();
     QFile csv(f.desktop.saveName);
     QVERIFY(csv.open(QIODevice::ReadOnly));
-    QVERIFY(csv.readAll().startsWith("\xEF\xBB\xBFhttp://r0.test/;\r\nhttp://r1.test/;\r\nhttp://r2.test/;HTTP/1.1 200 OK\r\n"));
+    const char sep = ListSeparator::system().toLatin1(); // the system's list separator parts the cells
+    const QByteArray written = csv.readAll();
+    const QByteArray expected = QByteArray("\xEF\xBB\xBFhttp://r0.test/") + sep + "\r\nhttp://r1.test/" + sep + "\r\nhttp://r2.test/" + sep
+                                + "HTTP/1.1 200 OK\r\n";
+    QVERIFY2(written.startsWith(expected), written.constData());
 }
 
 void TestAppForm::loadAndDropFiles()
@@ -474,7 +480,14 @@ void TestAppForm::loadAndDropFiles()
     form.loadUrlList(utf16);
     QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://\u00fc.test/\nx"));
 
-    form.WMDropFiles({QUrl::fromLocalFile(utf16), QUrl::fromLocalFile(utf8), QUrl::fromLocalFile(ansi)});
+    // several files dropped on the window: each replaces the list, the last one wins
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile(utf16), QUrl::fromLocalFile(utf8), QUrl::fromLocalFile(ansi)});
+    QDragEnterEvent enter(QPoint(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(2, 2), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&form, &drop);
     QCOMPARE(ctl<QPlainTextEdit>(form, "Edit1")->toPlainText(), QStringLiteral("http://caf\u00e9.test/"));
 
     form.loadUrlList(f.dir.path()); // a folder
@@ -538,12 +551,12 @@ void TestAppForm::checkUrlLeavesTheDefaultCursor()
     Fixture f;
     TAppForm form(f.services());
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")));
-    form.Button1Click();
+    ctl<QPushButton>(form, "Button1")->click();
     QVERIFY(QApplication::overrideCursor());
     form.results().appendRows({m_server.url(QStringLiteral("/ok"))});
     ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(form.results().rows().count() - 1, 0),
                                             QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    form.CheckURL1Click();
+    ctl<QAction>(form, "CheckURL1")->trigger();
     QVERIFY(!QApplication::overrideCursor());
     waitForScan(form);
     QVERIFY(!QApplication::overrideCursor());
@@ -551,20 +564,27 @@ void TestAppForm::checkUrlLeavesTheDefaultCursor()
 
 void TestAppForm::errorsTabFollowsErrors()
 {
+    PendingErrors errors;
+    QPlainTextEdit tab;
+    ErrorsView view(tab, errors);
+    view.refresh();
+    QCOMPARE(tab.toPlainText(), QString());
+    errors.append(QStringLiteral("http://a/"), QStringLiteral("one"));
+    errors.append(QStringLiteral("http://b/"), QStringLiteral("two"));
+    view.refresh();
+    QCOMPARE(tab.toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two"));
+    errors.append(QStringLiteral("http://c/"), QStringLiteral("three"));
+    view.refresh();
+    QCOMPARE(tab.toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+    QTest::keyClicks(&tab, QStringLiteral("typed"));
+    view.refresh();
+    QCOMPARE(tab.toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+
+    // the window's tab follows its errors at the timer's tick
     Fixture f;
     TAppForm form(f.services());
-    form.showPendingErrors();
-    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QString());
-    form.pendingErrors().append(QStringLiteral("http://a/"), QStringLiteral("one"));
-    form.pendingErrors().append(QStringLiteral("http://b/"), QStringLiteral("two"));
-    form.showPendingErrors();
-    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two"));
-    form.pendingErrors().append(QStringLiteral("http://c/"), QStringLiteral("three"));
-    form.showPendingErrors();
-    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
-    QTest::keyClicks(ctl<QPlainTextEdit>(form, "Memo2"), QStringLiteral("typed"));
-    form.showPendingErrors();
-    QCOMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://a/] one\n[http://b/] two\n[http://c/] three"));
+    form.pendingErrors().append(QStringLiteral("http://d/"), QStringLiteral("four"));
+    QTRY_COMPARE(ctl<QPlainTextEdit>(form, "Memo2")->toPlainText(), QStringLiteral("[http://d/] four"));
 }
 
 void TestAppForm::helpAndDisplayOptions()
@@ -638,7 +658,7 @@ void TestAppForm::updateCheckPopupAndMenu()
         TAppForm form(f.services());
         ctl<QTimer>(form, "TimerChecker")->stop();
         QVERIFY(!ctl<QAction>(form, "UpdateNotifications1")->isEnabled());
-        form.TimerCheckerTimer(); // the first tick starts the check; its result arrives as a signal
+        form.startUpdateCheck(); // the first tick starts the check; its result arrives as a signal
         QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckApplied(), 20000);
         QVERIFY(ctl<QAction>(form, "UpdateNotifications1")->isEnabled() && ctl<QAction>(form, "UpdateNotifications1")->isChecked());
         QVERIFY(form.updatePopup());
@@ -648,7 +668,7 @@ void TestAppForm::updateCheckPopupAndMenu()
     {
         TAppForm form(f.services());
         ctl<QTimer>(form, "TimerChecker")->stop();
-        form.TimerCheckerTimer();
+        form.startUpdateCheck();
         QTRY_VERIFY_WITH_TIMEOUT(form.updateCheckApplied(), 20000);
         QVERIFY(ctl<QAction>(form, "UpdateNotifications1")->isEnabled());
         QVERIFY(!ctl<QAction>(form, "UpdateNotifications1")->isChecked());

@@ -1,0 +1,295 @@
+// The main window's controls as designed: the URL list with the scope choices, the option panels,
+// the Results and Errors tabs, Start and Export, and the status bar.
+#include "app/mainwindowlayout.h"
+
+#include "app/appicons.h"
+#include "app/apptexts.h"
+#include "app/griddelegate.h"
+#include "crawl/scanoptions.h"
+#include "services/gui/windowplacement.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpressionValidator>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+namespace {
+
+QWidget *panel(int height, QLayout *layout)
+{
+    auto *w = new QWidget;
+    if (height > 0)
+        w->setFixedHeight(height);
+    layout->setContentsMargins(4, 2, 4, 2);
+    w->setLayout(layout);
+    return w;
+}
+
+QLabel *label(const QString &text, QWidget *buddy)
+{
+    auto *l = new QLabel(text);
+    l->setBuddy(buddy);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    QString name = text;
+    if (name.endsWith(u':'))
+        name.chop(1);
+    buddy->setAccessibleName(name);
+    return l;
+}
+
+QLineEdit *digitsEdit(const QString &text)
+{
+    auto *e = new QLineEdit(text);
+    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), e));
+    e->setFixedWidth(69);
+    return e;
+}
+
+QHBoxLayout *row(std::initializer_list<QWidget *> widgets)
+{
+    auto *layout = new QHBoxLayout;
+    for (QWidget *w : widgets)
+        layout->addWidget(w);
+    return layout;
+}
+
+// urlListPanel: the URL list with the scope and follow choices under it
+void buildUrlList(MainWindowControls &c, const QString &vendorHost)
+{
+    c.urlListEdit = new QPlainTextEdit(WindowDefaults::startUrl(vendorHost));
+    c.urlListEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    c.urlListEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn); // the URL list shows both scroll bars
+    c.urlListEdit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    c.domainOnlyButton = new QRadioButton(AppTexts::DomainNameOnly);
+    c.subdomainOnlyButton = new QRadioButton(AppTexts::SubdomainNameOnly);
+    c.allDomainsButton = new QRadioButton(AppTexts::AllDomainNames);
+    c.domainOnlyButton->setChecked(true);
+    c.detectLinksBox = new QCheckBox(AppTexts::DetectHyperlinks);
+    c.recursiveBox = new QCheckBox(AppTexts::RecursiveUrlScan);
+    c.detectLinksBox->setChecked(true);
+    c.recursiveBox->setChecked(true);
+    auto *choices = row({c.domainOnlyButton, c.subdomainOnlyButton, c.allDomainsButton, c.detectLinksBox, c.recursiveBox});
+    choices->addStretch();
+    c.scopePanel = panel(30, choices);
+    c.scopeButtons = new QButtonGroup(c.scopePanel);
+    c.scopeButtons->addButton(c.domainOnlyButton, int(ScopeChoice::DomainNameOnly));
+    c.scopeButtons->addButton(c.subdomainOnlyButton, int(ScopeChoice::SubdomainNameOnly));
+    c.scopeButtons->addButton(c.allDomainsButton, int(ScopeChoice::AllDomainNames));
+
+    auto *listAndChoices = new QVBoxLayout;
+    listAndChoices->addWidget(c.urlListEdit);
+    listAndChoices->addWidget(c.scopePanel);
+    auto *listPanel = panel(0, listAndChoices);
+    listAndChoices->setContentsMargins(0, 0, 0, 0);
+    auto *caption = label(AppTexts::UrlList, c.urlListEdit);
+    caption->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    auto *top = row({caption});
+    top->addWidget(listPanel, 1);
+    c.urlListPanel = panel(0, top);
+    c.urlListPanel->setMinimumHeight(1);
+}
+
+// requestOptionsPanel to ignoreUrlsPanel: the scan options
+void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont &designFont)
+{
+    c.connectTimeoutEdit = digitsEdit(QString::number(ScanDefaults::kTimeoutMs));
+    c.responseTimeoutEdit = digitsEdit(QString::number(ScanDefaults::kTimeoutMs));
+    c.agentBox = new QComboBox;
+    c.agentBox->setEditable(true);
+    c.agentBox->setInsertPolicy(QComboBox::NoInsert); // Enter does not add the typed text as a preset
+    c.agentBox->addItems(ScanDefaults::agentPresets());
+    c.agentBox->setCurrentIndex(0);
+    c.agentBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    c.agentBox->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c.agentBox->setMinimumContentsLength(6); // the long presets never widen the window
+    c.acceptInvalidCertsBox = new QCheckBox(AppTexts::AcceptInvalidCerts);
+    c.parallelBox = new QSpinBox;
+    c.parallelBox->setRange(1, 32);
+    c.parallelBox->setValue(1);
+    c.parallelBox->setFixedWidth(44);
+    auto *requests = row({label(AppTexts::ConnectionTimeout, c.connectTimeoutEdit), c.connectTimeoutEdit,
+                          label(AppTexts::ResponseTimeout, c.responseTimeoutEdit), c.responseTimeoutEdit,
+                          label(AppTexts::Agent, c.agentBox)});
+    requests->setSpacing(3); // seven controls share the designed width
+    requests->addWidget(c.agentBox, 1);
+    requests->addWidget(label(AppTexts::ParallelRequests, c.parallelBox));
+    requests->addWidget(c.parallelBox);
+    requests->addWidget(c.acceptInvalidCertsBox);
+    c.requestOptionsPanel = panel(30, requests);
+    requests->setContentsMargins(2, 2, 2, 2);
+
+    c.ignoreExtensionsEdit = new QLineEdit(ScanDefaults::ignoreExtensions());
+    c.maxUrlsBox = new QSpinBox;
+    c.maxUrlsBox->setRange(0, 100000000);
+    c.maxUrlsBox->setSpecialValueText(QStringLiteral("0"));
+    c.politeRetriesBox = new QCheckBox(AppTexts::PoliteRetries);
+    c.politeRetriesBox->setChecked(true);
+    auto *extensions = row({label(AppTexts::IgnoreExtensions, c.ignoreExtensionsEdit)});
+    extensions->addWidget(c.ignoreExtensionsEdit, 1);
+    extensions->addWidget(label(AppTexts::MaxUrls, c.maxUrlsBox));
+    extensions->addWidget(c.maxUrlsBox);
+    extensions->addWidget(c.politeRetriesBox);
+    c.extensionsPanel = panel(30, extensions);
+
+    c.ignoreUrlsEdit = new QPlainTextEdit(WindowDefaults::ignoreUrls(vendorHost));
+    c.ignoreUrlsEdit->setLineWrapMode(QPlainTextEdit::WidgetWidth); // long masks wrap: a vertical scroll bar only
+    c.ignoreUrlsEdit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *masks = row({label(AppTexts::IgnoreUrls, c.ignoreUrlsEdit)});
+    masks->addWidget(c.ignoreUrlsEdit, 1);
+    c.ignoreUrlsPanel = panel(40, masks);
+
+    QFont boxFont = designFont; // the single-line boxes use 10 point
+    boxFont.setPointSize(10);
+    for (QWidget *box : std::initializer_list<QWidget *>{c.ignoreExtensionsEdit, c.connectTimeoutEdit, c.responseTimeoutEdit, c.agentBox})
+        box->setFont(boxFont);
+    c.showOptions(false);
+}
+
+// tabs: Results and Errors
+void buildTabs(MainWindowControls &c, QAbstractItemModel &results)
+{
+    c.resultsView = new QTreeView;
+    c.resultsView->setAccessibleName(AppTexts::Results);
+    c.resultsView->setModel(&results);
+    c.resultsView->setRootIsDecorated(false);
+    c.resultsView->setUniformRowHeights(true);
+    c.resultsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    c.resultsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    c.resultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    c.resultsView->setItemDelegate(new GridDelegate(c.resultsView));
+    c.resultsView->header()->setStretchLastSection(false);
+    c.resultsView->setColumnWidth(0, 500);
+    c.resultsView->setColumnWidth(1, 150);
+    c.resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    c.errorsEdit = new QPlainTextEdit;
+    c.errorsEdit->setAccessibleName(AppTexts::Errors);
+    c.errorsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    c.tabs = new QTabWidget;
+    c.tabs->addTab(c.resultsView, AppTexts::Results);
+    c.tabs->addTab(c.errorsEdit, AppTexts::Errors);
+}
+
+// startPanel: Start and Export Results
+void buildButtons(MainWindowControls &c)
+{
+    c.startButton = new QPushButton(AppTexts::Start);
+    c.startButton->setFixedSize(150, 35);
+    QIcon startIcon;
+    startIcon.addPixmap(AppIcons::icon(50).pixmap(16, 16), QIcon::Normal);
+    startIcon.addPixmap(AppIcons::icon(51).pixmap(16, 16), QIcon::Disabled);
+    c.startButton->setIcon(startIcon);
+    c.startButton->setStyleSheet(QStringLiteral("QPushButton { color: white; font-weight: bold; background: #2e7d32; border-radius: 3px; }"
+                                                "QPushButton:disabled { background: #8d9b8e; }"));
+    c.exportButton = new QPushButton(AppTexts::ExportResults);
+    c.exportButton->setFixedSize(150, 35);
+    c.exportButton->setIcon(AppIcons::icon(52));
+    c.exportButton->setLayoutDirection(Qt::RightToLeft); // the image at its right
+    c.exportButton->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #1565c0; border-radius: 3px; }"));
+    auto *buttons = row({c.startButton, c.exportButton});
+    buttons->addStretch();
+    c.startPanel = panel(41, buttons);
+}
+
+} // namespace
+
+void MainWindowControls::showOptions(bool show) const
+{
+    if (show) {
+        requestOptionsPanel->show();
+        extensionsPanel->show();
+        ignoreUrlsPanel->show();
+    } else {
+        ignoreUrlsPanel->hide();
+        extensionsPanel->hide();
+        requestOptionsPanel->hide();
+    }
+}
+
+void MainWindowControls::enableScanChoices(bool enabled) const
+{
+    for (QWidget *p : {scopePanel, requestOptionsPanel, extensionsPanel, ignoreUrlsPanel})
+        p->setEnabled(enabled);
+}
+
+QString WindowDefaults::startUrl(const QString &vendorHost)
+{
+    return QStringLiteral("https://") + vendorHost;
+}
+
+QString WindowDefaults::ignoreUrls(const QString &vendorHost)
+{
+    return QStringLiteral("https://") + vendorHost + QStringLiteral("/unwanted/*");
+}
+
+MainWindowControls MainWindowLayout::build(QMainWindow &window, const QString &vendorHost, QAbstractItemModel &results)
+{
+    MainWindowControls c;
+    QFont designFont = window.font(); // the design's 8 point text
+    designFont.setPointSize(8);
+    window.setFont(designFont);
+    buildUrlList(c, vendorHost);
+    buildOptions(c, vendorHost, designFont);
+    buildTabs(c, results);
+    buildButtons(c);
+
+    auto *lower = new QWidget;
+    auto *lowerLayout = new QVBoxLayout(lower);
+    lowerLayout->setContentsMargins(0, 0, 0, 0);
+    lowerLayout->setSpacing(0);
+    lowerLayout->addWidget(c.requestOptionsPanel);
+    lowerLayout->addWidget(c.extensionsPanel);
+    lowerLayout->addWidget(c.ignoreUrlsPanel);
+    lowerLayout->addWidget(c.tabs, 1);
+
+    c.splitter = new QSplitter(Qt::Vertical);
+    c.splitter->setHandleWidth(5);
+    c.splitter->setOpaqueResize(true);
+    c.splitter->addWidget(c.urlListPanel);
+    c.splitter->addWidget(lower);
+    c.splitter->setStretchFactor(1, 1);
+    c.splitter->setSizes({97, 300});
+
+    auto *central = new QWidget(&window);
+    auto *outer = new QVBoxLayout(central);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    outer->addWidget(c.splitter, 1);
+    outer->addWidget(c.startPanel);
+    window.setCentralWidget(central);
+
+    c.rowCountLabel = new QLabel;
+    c.rowCountLabel->setFixedWidth(200);
+    c.loadingLabel = new QLabel;
+    c.loadingLabel->setTextFormat(Qt::PlainText);
+    c.loadingLabel->setMinimumWidth(50);
+    window.statusBar()->addWidget(c.rowCountLabel);
+    window.statusBar()->addWidget(c.loadingLabel, 1);
+    window.statusBar()->setSizeGripEnabled(true);
+
+    c.updateCheckTimer = new QTimer(&window);
+    c.updateCheckTimer->setInterval(1000);
+    c.errorsTimer = new QTimer(&window);
+    c.errorsTimer->setInterval(1000);
+
+    addMenus(window, c);
+    nameControls(c);
+    window.resize(835, 463 + window.menuBar()->sizeHint().height() + window.statusBar()->sizeHint().height());
+    WindowPlacement::centreOnScreen(&window); // where the window first shows
+    return c;
+}

@@ -1,0 +1,71 @@
+#include "app/urllistloader.h"
+
+#include "app/apptexts.h"
+#include "platform/textcodec.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QPlainTextEdit>
+
+UrlListLoader::UrlListLoader(QPlainTextEdit &urlList, const AppServices &services, QWidget *window)
+    : QObject(window), m_urlList(urlList), m_services(services), m_window(window)
+{
+    window->setAcceptDrops(true);
+    window->installEventFilter(this);
+    for (QWidget *child : window->findChildren<QWidget *>()) {
+        if (child->acceptDrops())
+            child->installEventFilter(this);
+    }
+}
+
+bool UrlListLoader::load(const QString &path)
+{
+    QFile file(path);
+    const bool folder = QFileInfo(path).isDir();
+    if (folder || !file.open(QIODevice::ReadOnly)) {
+        const QString reason = folder ? QStringLiteral("It is a folder") : file.errorString();
+        m_services.errorBox(m_window, defaultErrorText(QStringLiteral("Cannot open file \"%1\". %2")
+                                                           .arg(QFileInfo(path).absoluteFilePath(), reason)),
+                            AppTexts::Title);
+        return false;
+    }
+    QString text = TextCodec::decode(file.readAll());
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(u'\r', u'\n');
+    if (text.endsWith(u'\n'))
+        text.chop(1);
+    m_urlList.setPlainText(text); // its change event saves "StartURL"
+    return true;
+}
+
+void UrlListLoader::loadDropped(const QList<QUrl> &files)
+{
+    for (const QUrl &url : files) {
+        if (url.isLocalFile() && !load(url.toLocalFile()))
+            return;
+    }
+}
+
+void UrlListLoader::askAndLoad()
+{
+    const QString path = m_services.openFileName(m_window, AppTexts::LoadUrlList, AppTexts::AnyFileFilter);
+    if (!path.isEmpty())
+        load(path);
+}
+
+bool UrlListLoader::eventFilter(QObject *watched, QEvent *event)
+{
+    const QEvent::Type type = event->type();
+    if (type == QEvent::DragEnter || type == QEvent::DragMove || type == QEvent::Drop) {
+        auto *drop = static_cast<QDropEvent *>(event);
+        if (drop->mimeData()->hasUrls()) {
+            if (type == QEvent::Drop)
+                loadDropped(drop->mimeData()->urls());
+            drop->acceptProposedAction();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
