@@ -3,7 +3,7 @@
 // same blocking hand-off a scan uses: per "page", 50 admitted rows in one batch, then the status
 // steps of one row. Run: QT_QPA_PLATFORM=offscreen build-rel/bench/bench_window
 #include "app/appform.h"
-#include "app/controllookup.h"
+#include "support/controllookup.h"
 #include "app/resultsmodel.h"
 #include "app/windowhost.h"
 #include "crawl/blockinghost.h"

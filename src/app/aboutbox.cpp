@@ -14,11 +14,12 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <utility>
 
 TAboutBox::TAboutBox(const QString &productName, const QString &version, const AppServices &services,
                      std::function<int(int, int)> random, QWidget *parent)
     : QDialog(parent, Qt::Tool | Qt::WindowCloseButtonHint | Qt::WindowTitleHint),
-      animation(random ? std::move(random) : [](int low, int high) { return int(QRandomGenerator::global()->bounded(low, high + 1)); }),
+      m_animation(random ? std::move(random) : [](int low, int high) { return int(QRandomGenerator::global()->bounded(low, high + 1)); }),
       m_services(services)
 {
     setAttribute(Qt::WA_DeleteOnClose);
@@ -28,96 +29,110 @@ TAboutBox::TAboutBox(const QString &productName, const QString &version, const A
     setWindowTitle(QStringLiteral("About %1").arg(productName));
     const QString white = QStringLiteral("color: white;");
 
-    PanelEgg = new QFrame(this);
-    PanelEgg->setGeometry((width() - 324) / 2, (height() - 220) / 2, 324, 220);
-    PanelEgg->setStyleSheet(QStringLiteral("background: black;"));
-    ImageEgg = new QLabel(PanelEgg);
-    ImageEgg->setGeometry(2, 0, 320, 220);
-    ImageEgg->setScaledContents(true);
-    PanelEgg->hide();
+    hiddenPanel = new QFrame(this);
+    hiddenPanel->setGeometry((width() - 324) / 2, (height() - 220) / 2, 324, 220);
+    hiddenPanel->setStyleSheet(QStringLiteral("background: black;"));
+    hiddenImage = new QLabel(hiddenPanel);
+    hiddenImage->setGeometry(2, 0, 320, 220);
+    hiddenImage->setScaledContents(true);
+    hiddenPanel->hide();
 
-    Panel1 = new QFrame(this);
-    Panel1->setGeometry(48, 42, 350, 291);
-    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
-    Panel1->setStyleSheet(QStringLiteral("QFrame { background: black; } QLabel { color: white; }"));
-    Image2 = new QLabel(Panel1);
-    Image2->setGeometry(3, 3, 344, 105);
-    Image2->setScaledContents(true);
-    auto *bevel = new QFrame(Panel1);
+    panel = new QFrame(this);
+    panel->setGeometry(48, 42, 350, 291);
+    panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    panel->setStyleSheet(QStringLiteral("QFrame { background: black; } QLabel { color: white; }"));
+    logoImage = new QLabel(panel);
+    logoImage->setGeometry(3, 3, 344, 105);
+    logoImage->setScaledContents(true);
+    auto *bevel = new QFrame(panel);
     bevel->setGeometry(9, 122, 34, 34);
     bevel->setFrameStyle(QFrame::Box | QFrame::Sunken);
-    Image1 = new QLabel(Panel1);
-    Image1->setGeometry(10, 123, 32, 32);
-    Image1->setAlignment(Qt::AlignCenter);
-    Image1->setPixmap(AppIcons::appIcon().pixmap(32, 32));
-    Label2 = new QLabel(productName + u' ' + version, Panel1);
-    Label2->setGeometry(49, 122, 290, 40);
-    Label2->setWordWrap(true);
-    QFont big = Label2->font();
+    iconImage = new QLabel(panel);
+    iconImage->setGeometry(10, 123, 32, 32);
+    iconImage->setAlignment(Qt::AlignCenter);
+    iconImage->setPixmap(AppIcons::appIcon().pixmap(32, 32));
+    productLabel = new QLabel(productName + u' ' + version, panel);
+    productLabel->setGeometry(49, 122, 290, 40);
+    productLabel->setWordWrap(true);
+    QFont big = productLabel->font();
     big.setPixelSize(16);
-    Label2->setFont(big);
-    Label2->setStyleSheet(white);
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), Panel1);
-    BitBtn1->setGeometry(49, 224, 122, 33);
-    BitBtn1->setFont(big);
-    connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
-    BitBtn2 = new QPushButton(QStringLiteral("Info"), Panel1);
-    BitBtn2->setGeometry(177, 224, 122, 33);
-    BitBtn2->setFont(big);
-    BitBtn2->setIcon(AppIcons::icon(52));
-    BitBtn2->setLayoutDirection(Qt::RightToLeft);
-    for (QPushButton *b : {BitBtn1, BitBtn2})
+    productLabel->setFont(big);
+    productLabel->setStyleSheet(white);
+    okButton = new QPushButton(QStringLiteral("OK"), panel);
+    okButton->setGeometry(49, 224, 122, 33);
+    okButton->setFont(big);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
+    infoButton = new QPushButton(QStringLiteral("Info"), panel);
+    infoButton->setGeometry(177, 224, 122, 33);
+    infoButton->setFont(big);
+    infoButton->setIcon(AppIcons::icon(52));
+    infoButton->setLayoutDirection(Qt::RightToLeft);
+    for (QPushButton *b : {okButton, infoButton})
         b->setStyleSheet(QStringLiteral("QPushButton { color: white; background: #263238; border: 1px solid #607d8b; }"));
     const QString home = QStringLiteral("http://") + m_services.vendorHost + u'/';
-    Label5 = new QLabel(m_services.vendorHost, Panel1);
-    Label5->setGeometry(0, 291 - 24, 350, 20);
-    Label5->setAlignment(Qt::AlignCenter);
-    Label5->setTextFormat(Qt::PlainText);
-    Label5->setStyleSheet(QStringLiteral("color: lime; text-decoration: underline;"));
-    Label5->setCursor(Qt::PointingHandCursor);
-    Label5->setToolTip(home);
-    Label5->installEventFilter(this);
+    siteLink = new QLabel(m_services.vendorHost, panel);
+    siteLink->setGeometry(0, 291 - 24, 350, 20);
+    siteLink->setAlignment(Qt::AlignCenter);
+    siteLink->setTextFormat(Qt::PlainText);
+    siteLink->setStyleSheet(QStringLiteral("color: lime; text-decoration: underline;"));
+    siteLink->setCursor(Qt::PointingHandCursor);
+    siteLink->setToolTip(home);
+    siteLink->installEventFilter(this);
 
-    PopupMenu1 = new QMenu(this);
-    Credits1 = PopupMenu1->addAction(QStringLiteral("Acknowledgements..."));
-    Howtouninstall1 = PopupMenu1->addAction(QStringLiteral("How to uninstall..."));
-    LicensePrivacyPolicy1 = PopupMenu1->addAction(QStringLiteral("License..."));
-    connect(Credits1, &QAction::triggered, this, [this] {
+    infoMenu = new QMenu(this);
+    creditsAction = infoMenu->addAction(QStringLiteral("Acknowledgements..."));
+    uninstallAction = infoMenu->addAction(QStringLiteral("How to uninstall..."));
+    licenseAction = infoMenu->addAction(QStringLiteral("License..."));
+    connect(creditsAction, &QAction::triggered, this, [this] {
         m_services.openUrl(QUrl(QStringLiteral("https://") + m_services.vendorHost + QStringLiteral("/blog/credits-and-acknowledgements/")));
     });
-    connect(Howtouninstall1, &QAction::triggered, this, [this] {
+    connect(uninstallAction, &QAction::triggered, this, [this] {
         m_services.openUrl(QUrl(QStringLiteral("http://") + m_services.vendorHost + QStringLiteral("/blog/how-to-uninstall-merivax-software/")));
     });
-    connect(LicensePrivacyPolicy1, &QAction::triggered, this, &TAboutBox::LicensePrivacyPolicy1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, [this] { PopupUnderButton(BitBtn2, PopupMenu1); });
+    connect(licenseAction, &QAction::triggered, this, &TAboutBox::openLicense);
+    connect(infoButton, &QPushButton::clicked, this, [this] { PopupUnderButton(infoButton, infoMenu); });
 
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Panel1), static_cast<QWidget *>(Image1),
-                       static_cast<QWidget *>(Image2), static_cast<QWidget *>(Label2), static_cast<QWidget *>(ImageEgg)})
+    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(panel), static_cast<QWidget *>(iconImage),
+                       static_cast<QWidget *>(logoImage), static_cast<QWidget *>(productLabel), static_cast<QWidget *>(hiddenImage)})
         w->installEventFilter(this);
 
     loadImages();
-    tmTimer = new QTimer(this);
-    tmTimer->setInterval(50);
-    connect(tmTimer, &QTimer::timeout, this, [this] {
-        animation.step(m_canvas);
+    animationTimer = new QTimer(this);
+    animationTimer->setInterval(50);
+    connect(animationTimer, &QTimer::timeout, this, [this] {
+        m_animation.step(m_canvas);
         update();
     });
-    TimerEgg = new QTimer(this);
-    TimerEgg->setInterval(5);
-    connect(TimerEgg, &QTimer::timeout, this, &TAboutBox::TimerEggTimer);
+    slideTimer = new QTimer(this);
+    slideTimer->setInterval(5);
+    connect(slideTimer, &QTimer::timeout, this, &TAboutBox::slidePanelAway);
     m_canvas = QImage(size(), QImage::Format_RGB32);
     AboutAnimation::stepCounter() = 0;
-    animation.layout(m_canvas, frameGeometry().width(), frameGeometry().height());
-    tmTimer->start();
+    m_animation.layout(m_canvas, frameGeometry().width(), frameGeometry().height());
+    animationTimer->start();
+    nameControls();
     WindowPlacement::centreOnScreen(this);
+}
+
+void TAboutBox::nameControls()
+{
+    const std::pair<QObject *, const char *> controls[] = {
+        {panel, "Panel1"},          {hiddenPanel, "PanelEgg"},     {iconImage, "Image1"},
+        {logoImage, "Image2"},      {hiddenImage, "ImageEgg"},     {productLabel, "Label2"},
+        {siteLink, "Label5"},       {okButton, "BitBtn1"},         {infoButton, "BitBtn2"},
+        {infoMenu, "PopupMenu1"},   {creditsAction, "Credits1"},   {uninstallAction, "Howtouninstall1"},
+        {licenseAction, "LicensePrivacyPolicy1"}, {animationTimer, "tmTimer"}, {slideTimer, "TimerEgg"},
+    };
+    for (const auto &[control, name] : controls)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 void TAboutBox::loadImages()
 {
     const qreal ratio = devicePixelRatioF();
     QPixmap logo = QIcon(QStringLiteral(":/icons/logo.svg")).pixmap(QSize(344, 105), ratio);
-    Image2->setPixmap(logo);
-    ImageEgg->setPixmap(QIcon(QStringLiteral(":/icons/hidden.svg")).pixmap(QSize(320, 214), ratio));
+    logoImage->setPixmap(logo);
+    hiddenImage->setPixmap(QIcon(QStringLiteral(":/icons/hidden.svg")).pixmap(QSize(320, 214), ratio));
 }
 
 void TAboutBox::paintEvent(QPaintEvent *)
@@ -130,34 +145,34 @@ void TAboutBox::resizeEvent(QResizeEvent *event)
 {
     QDialog::resizeEvent(event);
     m_canvas = QImage(size(), QImage::Format_RGB32);
-    animation.layout(m_canvas, frameGeometry().width(), frameGeometry().height());
+    m_animation.layout(m_canvas, frameGeometry().width(), frameGeometry().height());
 }
 
-void TAboutBox::Image1DblClick()
+void TAboutBox::showHiddenPicture()
 {
-    if (TimerEgg->isActive())
+    if (slideTimer->isActive())
         return;
-    PanelEgg->show();
-    PanelEgg->lower();
-    TimerEgg->start();
+    hiddenPanel->show();
+    hiddenPanel->lower();
+    slideTimer->start();
 }
 
-void TAboutBox::TimerEggTimer()
+void TAboutBox::slidePanelAway()
 {
-    Panel1->move(Panel1->x() + 5, Panel1->y());
-    if (width() < Panel1->x())
-        TimerEgg->stop();
+    panel->move(panel->x() + 5, panel->y());
+    if (width() < panel->x())
+        slideTimer->stop();
 }
 
-void TAboutBox::ImageEggDblClick()
+void TAboutBox::hideHiddenPicture()
 {
-    if (TimerEgg->isActive())
+    if (slideTimer->isActive())
         return;
-    PanelEgg->hide();
-    Panel1->move((width() - Panel1->width()) / 2, Panel1->y());
+    hiddenPanel->hide();
+    panel->move((width() - panel->width()) / 2, panel->y());
 }
 
-void TAboutBox::LicensePrivacyPolicy1Click()
+void TAboutBox::openLicense()
 {
     const QString path = m_services.programFolder + QStringLiteral("/license.txt");
     if (QFile::exists(path))
@@ -170,14 +185,14 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::MouseButtonDblClick:
-        if (watched == Image1)
-            Image1DblClick();
-        else if (watched == ImageEgg)
-            ImageEggDblClick();
+        if (watched == iconImage)
+            showHiddenPicture();
+        else if (watched == hiddenImage)
+            hideHiddenPicture();
         break;
     case QEvent::MouseButtonPress: {
         auto *me = static_cast<QMouseEvent *>(event);
-        if (watched == Label5 || me->button() == Qt::RightButton)
+        if (watched == siteLink || me->button() == Qt::RightButton)
             break;
         m_dragging = true;
         m_last = me->globalPosition().toPoint();
@@ -192,8 +207,8 @@ bool TAboutBox::eventFilter(QObject *watched, QEvent *event)
         break;
     case QEvent::MouseButtonRelease:
         m_dragging = false;
-        if (watched == Label5 && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
-            m_services.openUrl(QUrl(Label5->toolTip())); // a click is the primary button's
+        if (watched == siteLink && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+            m_services.openUrl(QUrl(siteLink->toolTip())); // a click is the primary button's
         break;
     default:
         break;

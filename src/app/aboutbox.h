@@ -21,27 +21,28 @@ public:
     TAboutBox(const QString &productName, const QString &version, const AppServices &services,
               std::function<int(int, int)> random = {}, QWidget *parent = nullptr);
 
-    void Image1DblClick();
-    void ImageEggDblClick();
-    void TimerEggTimer();
-    void LicensePrivacyPolicy1Click();
-
-    QFrame *Panel1 = nullptr;
-    QFrame *PanelEgg = nullptr;
-    QLabel *Image1 = nullptr, *Image2 = nullptr, *ImageEgg = nullptr, *Label2 = nullptr, *Label5 = nullptr;
-    QPushButton *BitBtn1 = nullptr, *BitBtn2 = nullptr;
-    QMenu *PopupMenu1 = nullptr;
-    QAction *Credits1 = nullptr, *Howtouninstall1 = nullptr, *LicensePrivacyPolicy1 = nullptr;
-    QTimer *tmTimer = nullptr, *TimerEgg = nullptr;
-    AboutAnimation animation;
-
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Each control carries its component name as objectName (Panel1, Image1, Label5, TimerEgg, ...).
+    QFrame *panel = nullptr;
+    QFrame *hiddenPanel = nullptr;
+    QLabel *iconImage = nullptr, *logoImage = nullptr, *hiddenImage = nullptr, *productLabel = nullptr, *siteLink = nullptr;
+    QPushButton *okButton = nullptr, *infoButton = nullptr;
+    QMenu *infoMenu = nullptr;
+    QAction *creditsAction = nullptr, *uninstallAction = nullptr, *licenseAction = nullptr;
+    QTimer *animationTimer = nullptr, *slideTimer = nullptr;
+    AboutAnimation m_animation;
+
+    void nameControls();
     void loadImages();
+    void showHiddenPicture(); // the panel slides off to the right and shows what lies behind it
+    void hideHiddenPicture(); // back to the centre, once it has slid away
+    void slidePanelAway();
+    void openLicense();
 
     AppServices m_services;
     QImage m_canvas;

@@ -1,3 +1,4 @@
+#include "support/controllookup.h"
 #include "app/aboutanimation.h"
 #include "app/aboutbox.h"
 #include "app/appsetup.h"
@@ -94,35 +95,35 @@ void TestAboutBox::slideAndLicense()
     services.errorBox = [&](QWidget *, const QString &t, const QString &c) { boxes << c + u'|' + t; };
     TAboutBox box(QStringLiteral("Orvanta"), QStringLiteral("4.0"), services, counting());
     QCOMPARE(box.windowTitle(), QStringLiteral("About Orvanta"));
-    QCOMPARE(box.Label2->text(), QStringLiteral("Orvanta 4.0"));
+    QCOMPARE(ctl<QLabel>(box, "Label2")->text(), QStringLiteral("Orvanta 4.0"));
     QCOMPARE(box.size(), QSize(446, 374));
-    QVERIFY(box.tmTimer->isActive());
+    QVERIFY(ctl<QTimer>(box, "tmTimer")->isActive());
     QCOMPARE(box.windowModality(), Qt::ApplicationModal);
     QCOMPARE(box.frameGeometry().center(), box.screen()->availableGeometry().center()); // centred on the screen
 
     // a click on the site label is the primary button's
-    QTest::mouseClick(box.Label5, Qt::RightButton);
+    QTest::mouseClick(ctl<QLabel>(box, "Label5"), Qt::RightButton);
     QVERIFY(opened.isEmpty());
-    QTest::mouseClick(box.Label5, Qt::LeftButton);
+    QTest::mouseClick(ctl<QLabel>(box, "Label5"), Qt::LeftButton);
     QCOMPARE(opened.size(), 1);
 
-    const int home = box.Panel1->x();
-    box.Image1DblClick();
-    QVERIFY(box.PanelEgg->isVisibleTo(&box) && box.TimerEgg->isActive());
-    box.ImageEggDblClick(); // while sliding: nothing
-    QVERIFY(box.PanelEgg->isVisibleTo(&box));
-    QTRY_VERIFY_WITH_TIMEOUT(!box.TimerEgg->isActive(), 10000);
-    QVERIFY(box.Panel1->x() > box.width());
-    box.ImageEggDblClick();
-    QVERIFY(!box.PanelEgg->isVisibleTo(&box));
-    QCOMPARE(box.Panel1->x(), home);
+    const int home = ctl<QFrame>(box, "Panel1")->x();
+    QTest::mouseDClick(ctl<QLabel>(box, "Image1"), Qt::LeftButton);
+    QVERIFY(ctl<QFrame>(box, "PanelEgg")->isVisibleTo(&box) && ctl<QTimer>(box, "TimerEgg")->isActive());
+    QTest::mouseDClick(ctl<QLabel>(box, "ImageEgg"), Qt::LeftButton); // while sliding: nothing
+    QVERIFY(ctl<QFrame>(box, "PanelEgg")->isVisibleTo(&box));
+    QTRY_VERIFY_WITH_TIMEOUT(!ctl<QTimer>(box, "TimerEgg")->isActive(), 10000);
+    QVERIFY(ctl<QFrame>(box, "Panel1")->x() > box.width());
+    QTest::mouseDClick(ctl<QLabel>(box, "ImageEgg"), Qt::LeftButton);
+    QVERIFY(!ctl<QFrame>(box, "PanelEgg")->isVisibleTo(&box));
+    QCOMPARE(ctl<QFrame>(box, "Panel1")->x(), home);
 
-    box.LicensePrivacyPolicy1->trigger();
+    ctl<QAction>(box, "LicensePrivacyPolicy1")->trigger();
     QCOMPARE(boxes, QStringList{QStringLiteral("License|File not found!")});
     QFile license(dir.filePath(QStringLiteral("license.txt")));
     QVERIFY(license.open(QIODevice::WriteOnly));
     license.close();
-    box.LicensePrivacyPolicy1->trigger();
+    ctl<QAction>(box, "LicensePrivacyPolicy1")->trigger();
     QCOMPARE(files, QStringList{dir.filePath(QStringLiteral("license.txt"))});
 }
 

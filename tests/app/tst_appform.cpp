@@ -1,5 +1,5 @@
 #include "app/appform.h"
-#include "app/controllookup.h"
+#include "support/controllookup.h"
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
 #include "app/settingsstore.h"

@@ -1,3 +1,4 @@
+#include "support/controllookup.h"
 #include "support/testserver.h"
 #include "services/gui/feedbackform.h"
 #include "services/gui/newversion.h"
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QPushButton>
+#include <QFrame>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSettings>
@@ -305,43 +308,43 @@ void TestServices::feedback()
     QCOMPARE(form->windowModality(), Qt::ApplicationModal);
     QCOMPARE(form->minimumSize(), form->maximumSize()); // a fixed border
     QCOMPARE(form->frameGeometry().center(), form->screen()->availableGeometry().center());
-    QCOMPARE(form->Memo1->font().pointSize(), 10);
-    QCOMPARE(form->Edit1->font().pointSize(), 10);
-    QCOMPARE(form->Label3->font().pointSize(), 10);
+    QCOMPARE(ctl<QPlainTextEdit>(*form, "Memo1")->font().pointSize(), 10);
+    QCOMPARE(ctl<QLineEdit>(*form, "Edit1")->font().pointSize(), 10);
+    QCOMPARE(ctl<QLabel>(*form, "Label3")->font().pointSize(), 10);
     const qsizetype before = requests().size();
-    form->Image1Click();
-    form->Memo1->setPlainText(QStringLiteral("  \n \t\n"));
-    form->BitBtn1Click();
+    QTest::mouseClick(ctl<QFrame>(*form, "Panel4"), Qt::LeftButton);
+    ctl<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("  \n \t\n"));
+    ctl<QPushButton>(*form, "BitBtn1")->click();
     QCOMPARE(beeps, 1);
     QCOMPARE(requests().size(), before);
 
-    form->Memo1->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));  // the line break goes as CR LF
-    form->Edit1->setText(QStringLiteral(" a@localhost "));
-    form->BitBtn1Click();
+    ctl<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));  // the line break goes as CR LF
+    ctl<QLineEdit>(*form, "Edit1")->setText(QStringLiteral(" a@localhost "));
+    ctl<QPushButton>(*form, "BitBtn1")->click();
     QCOMPARE(boxes.last(), QStringLiteral("Failure|Invalid e-mail address!"));
     QCOMPARE(requests().size(), before);
 
-    QTest::mouseClick(form->Panel5, Qt::RightButton); // a right click chooses nothing
-    form->Memo1->setPlainText(QStringLiteral("x"));
-    form->Edit1->setText(QStringLiteral(" me@mail.example "));
+    QTest::mouseClick(ctl<QFrame>(*form, "Panel5"), Qt::RightButton); // a right click chooses nothing
+    ctl<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("x"));
+    ctl<QLineEdit>(*form, "Edit1")->setText(QStringLiteral(" me@mail.example "));
     setAnswer("ok");
-    form->BitBtn1Click();
+    ctl<QPushButton>(*form, "BitBtn1")->click();
     QVERIFY(requests().last().value(QStringLiteral("body")).toString().contains(QStringLiteral("feedback=I%20like%20it")));
-    form->Memo1->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));
-    form->Edit1->setText(QStringLiteral(" a@localhost "));
-    form->Image2Click(); // the choice moves to the other panel
-    form->Edit1->setText(QStringLiteral(" me@mail.example "));
+    ctl<QPlainTextEdit>(*form, "Memo1")->setPlainText(QStringLiteral("  Nice &= tool\nreally  "));
+    ctl<QLineEdit>(*form, "Edit1")->setText(QStringLiteral(" a@localhost "));
+    QTest::mouseClick(ctl<QFrame>(*form, "Panel5"), Qt::LeftButton); // the choice moves to the other panel
+    ctl<QLineEdit>(*form, "Edit1")->setText(QStringLiteral(" me@mail.example "));
     setAnswer("ok");
-    form->BitBtn1Click();
+    ctl<QPushButton>(*form, "BitBtn1")->click();
     QCOMPARE(boxes.last(), QStringLiteral("Failure|Something went wrong. Your feedback could not be delivered.\r\rPlease try again later."));
     QCOMPARE(requests().last().value(QStringLiteral("body")).toString(),
              QStringLiteral("cmd=feedback&appname=MERIVAX%20-%20Orvanta&version=4.0&feedback=I%20dislike%20it%21%0DNice%20%26%3D%20tool%0D%0Areally&email=me%40mail.example"));
 
-    form->Edit1->clear();
+    ctl<QLineEdit>(*form, "Edit1")->clear();
     setAnswer("OK\r\n");
     QPointer<TFeedbackForm> guard(form);
     form->show();
-    form->BitBtn1Click();
+    ctl<QPushButton>(*form, "BitBtn1")->click();
     QCOMPARE(boxes.last(), QStringLiteral("Success|Your feedback is received.\r\rThank you!"));
     QVERIFY(!requests().last().value(QStringLiteral("body")).toString().contains(QStringLiteral("email=")));
     QTRY_VERIFY(guard.isNull()); // delivered: the form closed and freed itself
@@ -398,34 +401,36 @@ void TestServices::popupLink()
     auto open = [&](const QUrl &u) { opened << u; };
     TNewVer popup(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QStringLiteral("https://dl.example/o41"),
                   QStringLiteral("https://merivax.example/"), open);
-    QCOMPARE(popup.Label1->text(), QStringLiteral("UPDATE AVAILABLE"));
-    QCOMPARE(popup.Label2->text(), QStringLiteral("Click to download Orvanta 4.1"));
-    popup.Label2Click();
-    TNewVer unsafe(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QStringLiteral("file:///etc/passwd"),
-                   QStringLiteral("https://merivax.example/"), open);
-    unsafe.Label2Click();
-    TNewVer none(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QString(), QStringLiteral("https://merivax.example/"), open);
-    none.Label2Click();
-    // a right click on the link opens nothing; the link does not drag the popup, the title does
-    const qsizetype clicks = opened.size();
-    QTest::mouseClick(none.Label2, Qt::RightButton);
-    QCOMPARE(opened.size(), clicks);
-    none.show();
-    const QPoint start = none.pos();
-    QTest::mousePress(none.Label2, Qt::LeftButton, {}, QPoint(2, 2));
-    QTest::mouseMove(none.Label2, QPoint(40, 30));
-    QCOMPARE(none.pos(), start);
-    QTest::mouseRelease(none.Label2, Qt::LeftButton, {}, QPoint(40, 30));
-    QCOMPARE(opened.size(), clicks + 1); // released on the link: that is a click on it
-    opened.removeLast();
-    QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/o41")), QUrl(QStringLiteral("https://merivax.example/")),
-                                  QUrl(QStringLiteral("https://merivax.example/"))}));
+    QCOMPARE(ctl<QLabel>(popup, "Label1")->text(), QStringLiteral("UPDATE AVAILABLE"));
+    QCOMPARE(ctl<QLabel>(popup, "Label2")->text(), QStringLiteral("Click to download Orvanta 4.1"));
+    QTest::mouseClick(ctl<QLabel>(popup, "Label2"), Qt::LeftButton);
+    {
+        TNewVer unsafe(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QStringLiteral("file:///etc/passwd"),
+                       QStringLiteral("https://merivax.example/"), open);
+        QTest::mouseClick(ctl<QLabel>(unsafe, "Label2"), Qt::LeftButton);
+        TNewVer none(QStringLiteral("Orvanta"), QStringLiteral("4.1"), QString(), QStringLiteral("https://merivax.example/"), open);
+        QTest::mouseClick(ctl<QLabel>(none, "Label2"), Qt::LeftButton);
+        // a right click on the link opens nothing; the link does not drag the popup, the title does
+        const qsizetype clicks = opened.size();
+        QTest::mouseClick(ctl<QLabel>(none, "Label2"), Qt::RightButton);
+        QCOMPARE(opened.size(), clicks);
+        none.show();
+        const QPoint start = none.pos();
+        QTest::mousePress(ctl<QLabel>(none, "Label2"), Qt::LeftButton, {}, QPoint(2, 2));
+        QTest::mouseMove(ctl<QLabel>(none, "Label2"), QPoint(40, 30));
+        QCOMPARE(none.pos(), start);
+        QTest::mouseRelease(ctl<QLabel>(none, "Label2"), Qt::LeftButton, {}, QPoint(40, 30));
+        QCOMPARE(opened.size(), clicks + 1); // released on the link: that is a click on it
+        opened.removeLast();
+        QCOMPARE(opened, (QList<QUrl>{QUrl(QStringLiteral("https://dl.example/o41")), QUrl(QStringLiteral("https://merivax.example/")),
+                                      QUrl(QStringLiteral("https://merivax.example/"))}));
+    } // the other popups are gone: only the first one counts down below
     TNewVer::countdown() = 2;
     QTRY_VERIFY(popup.isVisible()); // opened by its start timer
-    popup.TimerCloseTimer();
-    QVERIFY(popup.TimerClose->isActive());
-    popup.TimerCloseTimer();
-    QVERIFY(!popup.TimerClose->isActive());
+    QTRY_COMPARE(TNewVer::countdown(), 1); // one a second
+    QVERIFY(ctl<QTimer>(popup, "TimerClose")->isActive());
+    QTRY_VERIFY(!ctl<QTimer>(popup, "TimerClose")->isActive());
+    QCOMPARE(TNewVer::countdown(), 0);
     QTRY_VERIFY(!popup.isVisible()); // closed by itself after its animation
 }
 

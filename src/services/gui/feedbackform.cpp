@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 const QString kLike = QStringLiteral("I like it!");
@@ -48,66 +49,77 @@ TFeedbackForm::TFeedbackForm(Environment environment, QWidget *parent) : QDialog
     setWindowModality(Qt::ApplicationModal);
     setFixedSize(525, 326); // a fixed border
 
-    Panel4 = choicePanel(kLike, QStyle::SP_DialogYesButton, this);
-    Panel5 = choicePanel(kDislike, QStyle::SP_DialogNoButton, this);
-    Panel5->setFixedWidth(256);
-    Panel4->installEventFilter(this);
-    Panel5->installEventFilter(this);
+    likePanel = choicePanel(kLike, QStyle::SP_DialogYesButton, this);
+    dislikePanel = choicePanel(kDislike, QStyle::SP_DialogNoButton, this);
+    dislikePanel->setFixedWidth(256);
+    likePanel->installEventFilter(this);
+    dislikePanel->installEventFilter(this);
     auto *choices = new QHBoxLayout;
-    choices->addWidget(Panel4, 1);
-    choices->addWidget(Panel5);
+    choices->addWidget(likePanel, 1);
+    choices->addWidget(dislikePanel);
 
-    Label1 = new QLabel(QStringLiteral("We would really appreciate your feedback."));
-    QFont f12 = Label1->font();
+    greetingLabel = new QLabel(QStringLiteral("We would really appreciate your feedback."));
+    QFont f12 = greetingLabel->font();
     f12.setPointSize(12);
-    Label1->setFont(f12);
-    Label2 = new QLabel(QStringLiteral("What did you like or dislike?"));
-    QFont f10b = Label2->font();
+    greetingLabel->setFont(f12);
+    questionLabel = new QLabel(QStringLiteral("What did you like or dislike?"));
+    QFont f10b = questionLabel->font();
     f10b.setPointSize(10);
     f10b.setBold(true);
-    Label2->setFont(f10b);
-    QFont f10 = Label1->font();
+    questionLabel->setFont(f10b);
+    QFont f10 = greetingLabel->font();
     f10.setPointSize(10);
-    Memo1 = new QPlainTextEdit;
-    Memo1->setFont(f10);
-    Memo1->setAccessibleName(QStringLiteral("What did you like or dislike?"));
-    connect(Memo1, &QPlainTextEdit::textChanged, this, [this] {
-        if (Memo1->toPlainText().size() > 10000) { // at most 10 000 characters
-            QSignalBlocker block(Memo1);
-            Memo1->setPlainText(Memo1->toPlainText().left(10000));
-            Memo1->moveCursor(QTextCursor::End);
+    messageEdit = new QPlainTextEdit;
+    messageEdit->setFont(f10);
+    messageEdit->setAccessibleName(QStringLiteral("What did you like or dislike?"));
+    connect(messageEdit, &QPlainTextEdit::textChanged, this, [this] {
+        if (messageEdit->toPlainText().size() > 10000) { // at most 10 000 characters
+            QSignalBlocker block(messageEdit);
+            messageEdit->setPlainText(messageEdit->toPlainText().left(10000));
+            messageEdit->moveCursor(QTextCursor::End);
         }
     });
-    Label3 = new QLabel(QStringLiteral("Include my e-mail:"));
-    Label3->setFont(f10);
-    Edit1 = new QLineEdit;
-    Edit1->setFont(f10);
-    Edit1->setMaxLength(100);
-    Label3->setBuddy(Edit1);
-    Edit1->setAccessibleName(QStringLiteral("Include my e-mail"));
+    emailLabel = new QLabel(QStringLiteral("Include my e-mail:"));
+    emailLabel->setFont(f10);
+    emailEdit = new QLineEdit;
+    emailEdit->setFont(f10);
+    emailEdit->setMaxLength(100);
+    emailLabel->setBuddy(emailEdit);
+    emailEdit->setAccessibleName(QStringLiteral("Include my e-mail"));
     auto *mailRow = new QHBoxLayout;
-    mailRow->addWidget(Label3);
-    mailRow->addWidget(Edit1, 1);
-    BitBtn1 = new QPushButton(QStringLiteral("Send"));
-    BitBtn1->setFixedSize(172, 33);
-    BitBtn1->setIcon(m_env.sendIcon);
-    BitBtn1->setFont(f12);
-    connect(BitBtn1, &QPushButton::clicked, this, &TFeedbackForm::BitBtn1Click);
+    mailRow->addWidget(emailLabel);
+    mailRow->addWidget(emailEdit, 1);
+    sendButton = new QPushButton(QStringLiteral("Send"));
+    sendButton->setFixedSize(172, 33);
+    sendButton->setIcon(m_env.sendIcon);
+    sendButton->setFont(f12);
+    connect(sendButton, &QPushButton::clicked, this, &TFeedbackForm::sendFeedback);
     auto *buttonRow = new QHBoxLayout;
     buttonRow->addStretch();
-    buttonRow->addWidget(BitBtn1);
+    buttonRow->addWidget(sendButton);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(choices);
-    layout->addWidget(Label1);
-    layout->addWidget(Label2);
-    layout->addWidget(Memo1, 1);
+    layout->addWidget(greetingLabel);
+    layout->addWidget(questionLabel);
+    layout->addWidget(messageEdit, 1);
     layout->addLayout(mailRow);
     layout->addLayout(buttonRow);
-    setTabOrder(Memo1, Edit1);
-    setTabOrder(Edit1, BitBtn1);
-    Memo1->setFocus();
+    setTabOrder(messageEdit, emailEdit);
+    setTabOrder(emailEdit, sendButton);
+    messageEdit->setFocus();
+    nameControls();
     WindowPlacement::centreOnScreen(this);
+}
+
+void TFeedbackForm::nameControls()
+{
+    const std::pair<QObject *, const char *> controls[] = {
+        {likePanel, "Panel4"}, {dislikePanel, "Panel5"}, {greetingLabel, "Label1"}, {questionLabel, "Label2"},
+        {emailLabel, "Label3"}, {messageEdit, "Memo1"},  {emailEdit, "Edit1"},      {sendButton, "BitBtn1"},
+    };
+    for (const auto &[control, name] : controls)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 bool TFeedbackForm::IsValidEmail(const QString &email)
@@ -135,17 +147,17 @@ void TFeedbackForm::choose(QFrame *chosen, QFrame *other)
     }
 }
 
-void TFeedbackForm::Image1Click() { choose(Panel4, Panel5); }
-void TFeedbackForm::Image2Click() { choose(Panel5, Panel4); }
+void TFeedbackForm::chooseLike() { choose(likePanel, dislikePanel); }
+void TFeedbackForm::chooseDislike() { choose(dislikePanel, likePanel); }
 
 bool TFeedbackForm::eventFilter(QObject *watched, QEvent *event)
 {
     // a click is the primary button's: another button chooses nothing
     if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        if (watched == Panel4)
-            Image1Click();
-        else if (watched == Panel5)
-            Image2Click();
+        if (watched == likePanel)
+            chooseLike();
+        else if (watched == dislikePanel)
+            chooseDislike();
     }
     return QDialog::eventFilter(watched, event);
 }
@@ -153,29 +165,29 @@ bool TFeedbackForm::eventFilter(QObject *watched, QEvent *event)
 QString TFeedbackForm::feedbackText() const
 {
     QString text;
-    if (isSelected(Panel4))
+    if (isSelected(likePanel))
         text = kLike + u'\r';
-    else if (isSelected(Panel5))
+    else if (isSelected(dislikePanel))
         text = kDislike + u'\r';
     // the memo's line breaks go on the wire as CR LF, as a Windows memo hands them over
-    QString memo = TextTools::trimControl(Memo1->toPlainText());
+    QString memo = TextTools::trimControl(messageEdit->toPlainText());
     memo.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     memo.replace(u'\r', u'\n');
     memo.replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
     return text + memo;
 }
 
-void TFeedbackForm::BitBtn1Click()
+void TFeedbackForm::sendFeedback()
 {
     const QString feedback = feedbackText();
-    if (TextTools::trimControl(Memo1->toPlainText()).isEmpty()) {
-        Memo1->setFocus();
+    if (TextTools::trimControl(messageEdit->toPlainText()).isEmpty()) {
+        messageEdit->setFocus();
         m_env.beep();
         return;
     }
-    const QString email = TextTools::trimControl(Edit1->text());
+    const QString email = TextTools::trimControl(emailEdit->text());
     if (!email.isEmpty() && !IsValidEmail(email)) {
-        Edit1->setFocus();
+        emailEdit->setFocus();
         m_env.errorBox(this, QStringLiteral("Invalid e-mail address!"), QStringLiteral("Failure"));
         return;
     }

@@ -30,21 +30,24 @@ public:
     explicit TFeedbackForm(Environment environment, QWidget *parent = nullptr);
 
     static bool IsValidEmail(const QString &email);
-    void Image1Click();
-    void Image2Click();
-    void BitBtn1Click();
+    // The text sent: the choice, if any, on a line of its own, then the message with CR LF line breaks.
     QString feedbackText() const;
-
-    QFrame *Panel4 = nullptr, *Panel5 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr, *Label3 = nullptr;
-    QPlainTextEdit *Memo1 = nullptr;
-    QLineEdit *Edit1 = nullptr;
-    QPushButton *BitBtn1 = nullptr;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Each control carries its component name as objectName (Panel4, Memo1, Edit1, BitBtn1, ...).
+    QFrame *likePanel = nullptr, *dislikePanel = nullptr;
+    QLabel *greetingLabel = nullptr, *questionLabel = nullptr, *emailLabel = nullptr;
+    QPlainTextEdit *messageEdit = nullptr;
+    QLineEdit *emailEdit = nullptr;
+    QPushButton *sendButton = nullptr;
+
+    void nameControls();
+    void chooseLike();
+    void chooseDislike();
+    void sendFeedback();
     void choose(QFrame *chosen, QFrame *other);
     bool isSelected(QFrame *panel) const;
 

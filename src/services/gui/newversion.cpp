@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 qint64 &TNewVer::countdown()
 {
@@ -30,33 +31,33 @@ TNewVer::TNewVer(const QString &productName, const QString &latestVersion, const
     image->setPixmap(QApplication::windowIcon().pixmap(48, 48));
     image->setFixedSize(60, 60);
     image->setAlignment(Qt::AlignCenter);
-    Label1 = new QLabel(QStringLiteral("UPDATE AVAILABLE"));
-    QFont bold = Label1->font();
+    titleLabel = new QLabel(QStringLiteral("UPDATE AVAILABLE"));
+    QFont bold = titleLabel->font();
     bold.setBold(true);
     bold.setPointSize(10);
-    Label1->setFont(bold);
-    Label1->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Label2 = new QLabel(QStringLiteral("Click to download") + u' ' + productName + u' ' + latestVersion);
-    Label2->setTextFormat(Qt::PlainText); // the version comes from the vendor's answer
-    QFont link = Label2->font();
+    titleLabel->setFont(bold);
+    titleLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    downloadLink = new QLabel(QStringLiteral("Click to download") + u' ' + productName + u' ' + latestVersion);
+    downloadLink->setTextFormat(Qt::PlainText); // the version comes from the vendor's answer
+    QFont link = downloadLink->font();
     link.setUnderline(true);
     link.setPointSize(10);
-    Label2->setFont(link);
-    Label2->setWordWrap(true);
-    Label2->setAlignment(Qt::AlignCenter);
-    Label2->setCursor(Qt::PointingHandCursor);
-    Label2->installEventFilter(this);
-    Button1 = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString());
-    Button1->setAccessibleName(QStringLiteral("Close"));
-    Button1->setFixedSize(22, 22);
-    Button1->setFlat(true);
-    Button1->setCursor(Qt::PointingHandCursor);
-    connect(Button1, &QPushButton::clicked, this, &QWidget::close);
+    downloadLink->setFont(link);
+    downloadLink->setWordWrap(true);
+    downloadLink->setAlignment(Qt::AlignCenter);
+    downloadLink->setCursor(Qt::PointingHandCursor);
+    downloadLink->installEventFilter(this);
+    closeButton = new QPushButton(style()->standardIcon(QStyle::SP_TitleBarCloseButton), QString());
+    closeButton->setAccessibleName(QStringLiteral("Close"));
+    closeButton->setFixedSize(22, 22);
+    closeButton->setFlat(true);
+    closeButton->setCursor(Qt::PointingHandCursor);
+    connect(closeButton, &QPushButton::clicked, this, &QWidget::close);
     auto *middle = new QVBoxLayout;
-    middle->addWidget(Label1);
-    middle->addWidget(Label2, 1);
+    middle->addWidget(titleLabel);
+    middle->addWidget(downloadLink, 1);
     auto *right = new QVBoxLayout;
-    right->addWidget(Button1);
+    right->addWidget(closeButton);
     right->addStretch();
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(2, 2, 2, 2);
@@ -67,18 +68,29 @@ TNewVer::TNewVer(const QString &productName, const QString &latestVersion, const
     if (QScreen *screen = QGuiApplication::primaryScreen())
         move(screen->geometry().width() - width() - 5, 5); // the top right corner, 5 pixels in
 
-    TimerStart = new QTimer(this);
-    TimerStart->setInterval(1);
-    connect(TimerStart, &QTimer::timeout, this, &TNewVer::TimerStartTimer);
-    TimerClose = new QTimer(this);
-    TimerClose->setInterval(1000);
-    connect(TimerClose, &QTimer::timeout, this, &TNewVer::TimerCloseTimer);
-    TimerLink = new QTimer(this);
-    TimerLink->setInterval(100);
-    connect(TimerLink, &QTimer::timeout, this, &TNewVer::TimerLinkTimer);
-    TimerStart->start();
-    TimerClose->start();
-    TimerLink->start();
+    openTimer = new QTimer(this);
+    openTimer->setInterval(1);
+    connect(openTimer, &QTimer::timeout, this, &TNewVer::openAnimated);
+    closeTimer = new QTimer(this);
+    closeTimer->setInterval(1000);
+    connect(closeTimer, &QTimer::timeout, this, &TNewVer::countDownToClose);
+    linkTimer = new QTimer(this);
+    linkTimer->setInterval(100);
+    connect(linkTimer, &QTimer::timeout, this, &TNewVer::followCursorOverLink);
+    openTimer->start();
+    closeTimer->start();
+    linkTimer->start();
+    nameControls();
+}
+
+void TNewVer::nameControls()
+{
+    const std::pair<QObject *, const char *> controls[] = {
+        {titleLabel, "Label1"}, {downloadLink, "Label2"},  {closeButton, "Button1"},
+        {openTimer, "TimerStart"}, {closeTimer, "TimerClose"}, {linkTimer, "TimerLink"},
+    };
+    for (const auto &[control, name] : controls)
+        control->setObjectName(QString::fromLatin1(name));
 }
 
 void TNewVer::animate(bool open)
@@ -98,9 +110,9 @@ void TNewVer::animate(bool open)
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }
 
-void TNewVer::TimerStartTimer()
+void TNewVer::openAnimated()
 {
-    TimerStart->stop();
+    openTimer->stop();
     setMinimumSize(1, 1); // the opening grows it from one pixel in both directions
     show();
     animate(true);
@@ -108,24 +120,24 @@ void TNewVer::TimerStartTimer()
         parentWidget()->activateWindow();
 }
 
-void TNewVer::TimerCloseTimer()
+void TNewVer::countDownToClose()
 {
     if (--countdown() <= 0) {
-        TimerClose->stop();
+        closeTimer->stop();
         if (isVisible())
             animate(false);
     }
 }
 
-void TNewVer::TimerLinkTimer()
+void TNewVer::followCursorOverLink()
 {
-    const bool inside = Label2->rect().contains(Label2->mapFromGlobal(QCursor::pos()));
-    QPalette p = Label2->palette();
+    const bool inside = downloadLink->rect().contains(downloadLink->mapFromGlobal(QCursor::pos()));
+    QPalette p = downloadLink->palette();
     p.setColor(QPalette::WindowText, palette().color(inside ? QPalette::Highlight : QPalette::WindowText));
-    Label2->setPalette(p);
+    downloadLink->setPalette(p);
 }
 
-void TNewVer::Label2Click()
+void TNewVer::openDownload()
 {
     const QUrl download(m_downloadUrl);
     const QString scheme = download.scheme().toLower();
@@ -139,9 +151,9 @@ void TNewVer::Label2Click()
 
 bool TNewVer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == Label2 && event->type() == QEvent::MouseButtonRelease
+    if (watched == downloadLink && event->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        Label2Click();
+        openDownload();
         return true;
     }
     return QFrame::eventFilter(watched, event);
@@ -150,7 +162,7 @@ bool TNewVer::eventFilter(QObject *watched, QEvent *event)
 void TNewVer::mousePressEvent(QMouseEvent *event)
 {
     // dragged by the form, its panels, the picture and the title; not by the link or the close button
-    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) == Label2)
+    if (event->button() != Qt::LeftButton || childAt(event->position().toPoint()) == downloadLink)
         return;
     m_dragging = true;
     m_last = event->globalPosition().toPoint();

@@ -18,15 +18,7 @@ public:
     TNewVer(const QString &productName, const QString &latestVersion, const QString &downloadUrl,
             const QString &vendorHome, std::function<void(const QUrl &)> openUrl, QWidget *parent = nullptr);
 
-    void Label2Click();
-    void TimerCloseTimer();
-    void TimerLinkTimer();
-    static qint64 &countdown(); // process-wide, starts at 11
-
-    QLabel *Label1 = nullptr;
-    QLabel *Label2 = nullptr;
-    QPushButton *Button1 = nullptr;
-    QTimer *TimerStart = nullptr, *TimerClose = nullptr, *TimerLink = nullptr;
+    static qint64 &countdown(); // seconds until it closes by itself; process-wide, starts at 11
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -35,7 +27,17 @@ protected:
     void mouseReleaseEvent(QMouseEvent *event) override;
 
 private:
-    void TimerStartTimer();
+    // Each control carries its component name as objectName (Label1, Label2, Button1, TimerClose, ...).
+    QLabel *titleLabel = nullptr;
+    QLabel *downloadLink = nullptr;
+    QPushButton *closeButton = nullptr;
+    QTimer *openTimer = nullptr, *closeTimer = nullptr, *linkTimer = nullptr;
+
+    void nameControls();
+    void openDownload(); // the download address when it is a web address, else the vendor's home page
+    void countDownToClose();
+    void followCursorOverLink();
+    void openAnimated();
     void animate(bool open);
 
     QString m_downloadUrl;
