@@ -1,8 +1,7 @@
 // Extraction of a 5 MB page with 50 000 links, and their admission into a list of 100 000 rows.
 // Run: build/bench/bench_admission
-#include "crawl/collector.h"
+#include "crawl/admission.h"
 #include "crawl/linkextraction.h"
-#include "crawl/pendingerrors.h"
 #include "crawl/resultrows.h"
 #include "crawl/scanhost.h"
 
@@ -45,24 +44,22 @@ int main()
                 static_cast<long long>(t.elapsed()));
 
     NullHost host;
-    PendingErrors errors;
-    std::atomic<bool> running{true};
     RunSettings settings;
     settings.scope = ScopeChoice::DomainNameOnly;
     settings.options.ignoreExtensions = ScanDefaults::ignoreExtensions();
     settings.ignoreUrlsText = QStringLiteral("*/private/*\r\n*logout*");
-    TCollector collector(settings, host, errors, running);
-    collector.setScopeReference(QStringLiteral("https://bench.example.com/"));
+    LinkAdmission admission(settings, host);
+    admission.setScopeReference(QStringLiteral("https://bench.example.com/"));
     for (int i = 0; i < 100000; ++i)
-        collector.AddURL(QStringLiteral("https://bench.example.com/existing/%1").arg(i), QString());
-    collector.flushRows();
-    std::printf("list: %lld rows\n", static_cast<long long>(collector.rowCount()));
+        admission.AddURL(QStringLiteral("https://bench.example.com/existing/%1").arg(i), QString());
+    admission.flushRows();
+    std::printf("list: %lld rows\n", static_cast<long long>(admission.rowCount()));
 
     t.restart();
-    collector.setScopeReference(QStringLiteral("https://bench.example.com/index.html"));
-    collector.ExtractLinks(page, QStringLiteral("https://bench.example.com/index.html"));
-    collector.flushRows();
+    admission.setScopeReference(QStringLiteral("https://bench.example.com/index.html"));
+    admission.ExtractLinks(page, QStringLiteral("https://bench.example.com/index.html"));
+    admission.flushRows();
     std::printf("extraction + admission: %lld rows after, in %lld ms\n",
-                static_cast<long long>(collector.rowCount()), static_cast<long long>(t.elapsed()));
+                static_cast<long long>(admission.rowCount()), static_cast<long long>(t.elapsed()));
     return 0;
 }

@@ -1,9 +1,8 @@
 // Admission with URL resolution: a link (field 1) found on a page (field 2), under each scope choice.
 // A caption that admission appends for a web link is already in its final form: resolving it again
 // gives it back.
-#include "crawl/collector.h"
+#include "crawl/admission.h"
 #include "crawl/linkresolution.h"
-#include "crawl/pendingerrors.h"
 #include "crawl/scanhost.h"
 #include "fuzzinput.h"
 
@@ -25,18 +24,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QString> f = FuzzInput::fields(data, size, 2);
     NullHost host;
-    PendingErrors errors;
-    std::atomic<bool> running{true};
     for (const ScopeChoice scope : {ScopeChoice::DomainNameOnly, ScopeChoice::SubdomainNameOnly, ScopeChoice::AllDomainNames}) {
         RunSettings settings;
         settings.scope = scope;
         settings.options.ignoreExtensions = QStringLiteral("png css");
-        TCollector collector(settings, host, errors, running);
-        collector.setScopeReference(f.at(1));
-        collector.AddURL(f.at(0), f.at(1));
-        if (collector.rowCount() == 0)
+        LinkAdmission admission(settings, host);
+        admission.setScopeReference(f.at(1));
+        admission.AddURL(f.at(0), f.at(1));
+        if (admission.rowCount() == 0)
             continue;
-        const QString caption = collector.rows().last();
+        const QString caption = admission.rows().last();
         if (LinkResolution::kindOf(caption) == LinkResolution::Kind::Web) {
             const auto again = LinkResolution::resolve(caption, QUrl());
             FUZZ_CHECK(again && *again == caption);

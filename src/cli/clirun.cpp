@@ -122,10 +122,10 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
             failure = e.message();
         }
         if (failed) {
-            collector.flushRows();
+            collector.admission().flushRows();
             host.finishOpenRow();
         }
-        limitReached = collector.limitReached();
+        limitReached = collector.admission().limitReached();
     }
 
     // a scan cut short by --max-urls is no complete check: it fails a CI step like a broken link

@@ -1,9 +1,44 @@
-// Admission: the one gate through which a URL enters the results list.
-#include "crawl/collector.h"
+#include "crawl/admission.h"
 
+#include "crawl/linkextraction.h"
 #include "crawl/linkresolution.h"
+#include "crawl/scanhost.h"
+#include "crawl/texttools.h"
 
-void TCollector::setScopeReference(const QString &url)
+LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
+    : m_host(host), m_scope(settings.scope), m_maxUrls(settings.maxUrls)
+{
+    // the extension words run up to the next space; the remainder is trimmed after each word
+    QString rest = TextTools::trimControl(settings.options.ignoreExtensions);
+    while (!rest.isEmpty()) {
+        const qsizetype space = rest.indexOf(u' ');
+        const QString word = space < 0 ? rest : rest.left(space);
+        m_extensionSuffixes.append(u'.' + word);
+        rest = space < 0 ? QString() : TextTools::trimControl(rest.mid(space));
+    }
+    const QString masks = TextTools::trimControl(settings.ignoreUrlsText);
+    if (!masks.isEmpty()) {
+        for (const QString &line : TextTools::splitLines(masks))
+            m_ignoreUrls.emplace_back(line);
+    }
+}
+
+void LinkAdmission::startFrom(const QStringList &existing)
+{
+    m_rows.assign(existing.cbegin(), existing.cend());
+    m_captions.rebuild();
+    m_handedOver = existing.size();
+}
+
+void LinkAdmission::flushRows()
+{
+    if (m_handedOver == qsizetype(m_rows.size()))
+        return;
+    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()), m_foundOnRow);
+    m_handedOver = qsizetype(m_rows.size());
+}
+
+void LinkAdmission::setScopeReference(const QString &url)
 {
     if (url == m_scopeReference)
         return;
@@ -11,7 +46,7 @@ void TCollector::setScopeReference(const QString &url)
     m_scopeSiteKnown = false; // worked out at the first scope test, then kept for the page's links
 }
 
-bool TCollector::hasIgnoredExtension(const QString &link) const
+bool LinkAdmission::hasIgnoredExtension(const QString &link) const
 {
     for (const QString &suffix : m_extensionSuffixes) {
         if (link.endsWith(suffix))
@@ -20,7 +55,7 @@ bool TCollector::hasIgnoredExtension(const QString &link) const
     return false;
 }
 
-bool TCollector::matchesIgnoreMask(const QString &link) const
+bool LinkAdmission::matchesIgnoreMask(const QString &link) const
 {
     for (const UrlMask &mask : m_ignoreUrls) {
         if (mask.matches(link)) // raises for an invalid mask
@@ -29,9 +64,9 @@ bool TCollector::matchesIgnoreMask(const QString &link) const
     return false;
 }
 
-bool TCollector::inScope(const QString &link)
+bool LinkAdmission::inScope(const QString &link)
 {
-    if (m_settings.scope != ScopeChoice::DomainNameOnly && m_settings.scope != ScopeChoice::SubdomainNameOnly)
+    if (m_scope != ScopeChoice::DomainNameOnly && m_scope != ScopeChoice::SubdomainNameOnly)
         return true;
     // e-mail and telephone links belong to no site: only "All Domain Names" admits them
     if (LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
@@ -41,12 +76,12 @@ bool TCollector::inScope(const QString &link)
         m_scopeSiteKnown = true;
     }
     const SiteScope::Site site = SiteScope::siteOf(link);
-    if (m_settings.scope == ScopeChoice::DomainNameOnly)
+    if (m_scope == ScopeChoice::DomainNameOnly)
         return site.domain == m_scopeSite.domain;
     return site.authority == m_scopeSite.authority;
 }
 
-const QUrl &TCollector::baseFor(const QString &source)
+const QUrl &LinkAdmission::baseFor(const QString &source)
 {
     if (source != m_baseText || !m_baseParsed) {
         m_baseText = source;
@@ -56,7 +91,7 @@ const QUrl &TCollector::baseFor(const QString &source)
     return m_base;
 }
 
-void TCollector::AddURL(const QString &found, const QString &source)
+void LinkAdmission::AddURL(const QString &found, const QString &source)
 {
     const QString link = LinkResolution::attributeValue(found);
     if (hasIgnoredExtension(link))
@@ -75,9 +110,9 @@ void TCollector::AddURL(const QString &found, const QString &source)
     appendRow(resolved);
 }
 
-void TCollector::appendRow(const QString &caption)
+void LinkAdmission::appendRow(const QString &caption)
 {
-    if (m_settings.maxUrls > 0 && qint64(m_rows.size()) >= m_settings.maxUrls) {
+    if (m_maxUrls > 0 && qint64(m_rows.size()) >= m_maxUrls) {
         m_limitReached = true; // the list is as long as the run allows
         return;
     }
@@ -87,4 +122,21 @@ void TCollector::appendRow(const QString &caption)
     constexpr qsizetype kHandOverPart = 4096;
     if (qsizetype(m_rows.size()) - m_handedOver >= kHandOverPart)
         flushRows();
+}
+
+void LinkAdmission::ExtractLinks(const QByteArray &pageText, const QString &pageUrl)
+{
+    if (pageText.isEmpty())
+        return;
+    QString base = pageUrl;
+    const QString href = LinkExtraction::baseHref(pageText);
+    if (!href.isNull()) {
+        const auto resolved = LinkResolution::resolve(LinkResolution::attributeValue(href),
+                                                      LinkResolution::parseBase(pageUrl));
+        if (resolved && LinkResolution::kindOf(*resolved) == LinkResolution::Kind::Web)
+            base = *resolved;
+    }
+    LinkExtraction::extract(pageText, base, [this](const QString &link, const QString &source) {
+        AddURL(link, source);
+    });
 }

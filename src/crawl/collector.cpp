@@ -12,32 +12,11 @@
 
 TCollector::TCollector(const RunSettings &settings, ScanHost &host, PendingErrors &errors,
                        const std::atomic<bool> &running)
-    : m_settings(settings), m_host(host), m_errors(errors), m_running(running)
+    : m_settings(settings), m_host(host), m_errors(errors), m_running(running), m_admission(settings, host)
 {
-    // the extension words run up to the next space; the remainder is trimmed after each word
-    QString rest = TextTools::trimControl(settings.options.ignoreExtensions);
-    while (!rest.isEmpty()) {
-        const qsizetype space = rest.indexOf(u' ');
-        const QString word = space < 0 ? rest : rest.left(space);
-        m_extensionSuffixes.append(u'.' + word);
-        rest = space < 0 ? QString() : TextTools::trimControl(rest.mid(space));
-    }
-    const QString masks = TextTools::trimControl(settings.ignoreUrlsText);
-    if (!masks.isEmpty()) {
-        for (const QString &line : TextTools::splitLines(masks))
-            m_ignoreUrls.emplace_back(line);
-    }
 }
 
 TCollector::~TCollector() = default;
-
-void TCollector::flushRows()
-{
-    if (m_handedOver == qsizetype(m_rows.size()))
-        return;
-    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()), m_foundOnRow);
-    m_handedOver = qsizetype(m_rows.size());
-}
 
 namespace {
 // What a row showed and recorded, for the later rows of the same document.
@@ -67,21 +46,19 @@ QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url
 
 void TCollector::CollectNow()
 {
-    const QStringList existing = m_host.captions();
-    m_rows.assign(existing.cbegin(), existing.cend());
-    m_captions.rebuild();
-    m_handedOver = existing.size();
+    LinkAdmission &rows = m_admission;
+    rows.startFrom(m_host.captions());
 
     qint64 startCount = 0;
     for (const QString &line : TextTools::splitLines(m_settings.startText)) {
         const QString url = TextTools::trimControl(line);
         if (url.isEmpty())
             continue;
-        setScopeReference(url);
-        AddURL(url, QString());
+        rows.setScopeReference(url);
+        rows.AddURL(url, QString());
         ++startCount;
     }
-    flushRows();
+    rows.flushRows();
 
     // With several requests at a time, rows ahead are fetched early; their results are recorded
     // when the walk reaches them, so everything a user sees happens in row order, as one at a time.
@@ -98,12 +75,12 @@ void TCollector::CollectNow()
     QHash<QString, DocumentRecord> documents;
 
     // the row count is read anew before every row, so rows appended meanwhile are walked too
-    for (qint64 i = 0; i < rowCount(); ++i) {
-        m_host.showRowCount(rowCount());
+    for (qint64 i = 0; i < rows.rowCount(); ++i) {
+        m_host.showRowCount(rows.rowCount());
         if (!m_running.load())
             break;
-        const QString rowUrl = m_rows[size_t(i)];
-        setScopeReference(rowUrl);
+        const QString rowUrl = rows.row(i);
+        rows.setScopeReference(rowUrl);
         // e-mail and telephone rows are never requested: they are labelled here, without the
         // prefetcher and without a document record
         const bool contact = PageFetch::isContactLink(rowUrl);
@@ -116,7 +93,7 @@ void TCollector::CollectNow()
             }
             if (known->hasStatus)
                 m_host.addRowStatus(i, known->status, known->outcome);
-            m_host.showRowCount(rowCount());
+            m_host.showRowCount(rows.rowCount());
             continue;
         }
         FetchedPage page;
@@ -124,8 +101,8 @@ void TCollector::CollectNow()
         try {
             m_host.showLoading(rowUrl);
             if (ahead && !contact) {
-                for (; requested < rowCount() && requested < i + kAheadFactor * parallel; ++requested) {
-                    const QString url = m_rows[size_t(requested)];
+                for (; requested < rows.rowCount() && requested < i + kAheadFactor * parallel; ++requested) {
+                    const QString url = rows.row(requested);
                     if (PageFetch::isContactLink(url))
                         continue;
                     const QString key = LinkResolution::documentKey(url);
@@ -158,11 +135,11 @@ void TCollector::CollectNow()
         if (!contact)
             documents.insert(document, record);
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
-        m_foundOnRow = i; // the links admitted now were found on this row's page
+        rows.setFoundOnRow(i); // the links admitted now were found on this row's page
         if (follow)
-            ExtractLinks(page.text, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
-        flushRows();
-        m_host.showRowCount(rowCount());
+            rows.ExtractLinks(page.text, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
+        rows.flushRows();
+        m_host.showRowCount(rows.rowCount());
     }
     ahead.reset(); // requests still ahead after a stop are cancelled and show nothing
     m_host.endOfRun();

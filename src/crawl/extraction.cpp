@@ -1,6 +1,5 @@
 #include "crawl/linkextraction.h"
 
-#include "crawl/collector.h"
 #include "crawl/linkresolution.h"
 #include "crawl/texttools.h"
 
@@ -31,23 +30,6 @@ struct Marker
 };
 
 } // namespace
-
-void TCollector::ExtractLinks(const QByteArray &pageText, const QString &pageUrl)
-{
-    if (pageText.isEmpty())
-        return;
-    QString base = pageUrl;
-    const QString href = LinkExtraction::baseHref(pageText);
-    if (!href.isNull()) {
-        const auto resolved = LinkResolution::resolve(LinkResolution::attributeValue(href),
-                                                      LinkResolution::parseBase(pageUrl));
-        if (resolved && LinkResolution::kindOf(*resolved) == LinkResolution::Kind::Web)
-            base = *resolved;
-    }
-    LinkExtraction::extract(pageText, base, [this](const QString &link, const QString &source) {
-        AddURL(link, source);
-    });
-}
 
 QString LinkExtraction::baseHref(const QByteArray &pageText)
 {

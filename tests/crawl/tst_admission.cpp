@@ -1,5 +1,4 @@
-#include "crawl/collector.h"
-#include "crawl/pendingerrors.h"
+#include "crawl/admission.h"
 #include "platform/error.h"
 #include "crawl/sitescope.h"
 #include "support/recordinghost.h"
@@ -12,7 +11,7 @@ namespace {
 
 const QString kPage = QStringLiteral("https://example.com/docs/guide/page.html");
 
-// One collector with a host, for admission alone: no thread, no network.
+// Admission with a host, alone: no walk, no thread, no network.
 struct Admission
 {
     explicit Admission(ScopeChoice scope = ScopeChoice::AllDomainNames, const QString &masks = QString(),
@@ -22,23 +21,21 @@ struct Admission
         s.scope = scope;
         s.ignoreUrlsText = masks;
         s.options.ignoreExtensions = extensions;
-        collector = std::make_unique<TCollector>(s, host, errors, running);
+        gate = std::make_unique<LinkAdmission>(s, host);
     }
     // The row a candidate becomes, or "rejected".
     QString admit(const QString &link, const QString &source, const QString &memo)
     {
-        collector->setScopeReference(memo);
-        const qint64 before = collector->rowCount();
-        collector->AddURL(link, source);
-        if (collector->rowCount() == before)
+        gate->setScopeReference(memo);
+        const qint64 before = gate->rowCount();
+        gate->AddURL(link, source);
+        if (gate->rowCount() == before)
             return QStringLiteral("rejected");
-        return collector->rows().last();
+        return gate->rows().last();
     }
 
     RecordingHost host;
-    PendingErrors errors;
-    std::atomic<bool> running{true};
-    std::unique_ptr<TCollector> collector;
+    std::unique_ptr<LinkAdmission> gate;
 };
 
 } // namespace
@@ -229,7 +226,7 @@ void TestAdmission::duplicatesAndMasks()
     QCOMPARE(a.admit(QStringLiteral("/run.cgi"), memo, memo), QStringLiteral("rejected"));
     // the blank mask line matches only an empty candidate (an empty start line keeps its form)
     QCOMPARE(a.admit(QString(), QString(), memo), QStringLiteral("rejected"));
-    QCOMPARE(a.collector->rowCount(), 5);
+    QCOMPARE(a.gate->rowCount(), 5);
 }
 
 void TestAdmission::invalidMaskFailsEvenForDuplicate()
@@ -290,7 +287,7 @@ void TestAdmission::duplicateIndexAgreesWithPlainScan()
         if (expectedNew)
             plain.append(candidate);
     }
-    QCOMPARE(a.collector->rows(), plain);
+    QCOMPARE(a.gate->rows(), plain);
 }
 
 void TestAdmission::hostileInputIsDefined()

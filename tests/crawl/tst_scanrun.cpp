@@ -207,7 +207,7 @@ void TestScanRun::urlLimit()
     TCollector collector(s, run.host, run.errors, run.running);
     collector.CollectNow();
     QCOMPARE(run.host.rows.count(), 3);
-    QVERIFY(collector.limitReached());
+    QVERIFY(collector.admission().limitReached());
 }
 
 void TestScanRun::dotLinksEnd()
