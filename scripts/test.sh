@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian machine, builds Orvanta twice (plain, and with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and runs every test in both builds; then builds the fuzz targets with
-# clang, replays their seed corpora and fuzzes each for a short, fixed time. Warnings are errors here.
+# UndefinedBehaviorSanitizer) and runs every test in both builds; runs the engine's tests under
+# ThreadSanitizer; then builds the fuzz targets with clang, replays their seed corpora and fuzzes each
+# for a short, fixed time. Warnings are errors here.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh test
@@ -16,5 +17,7 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DORVANTA_SANITIZE=ON
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j "$jobs"
+
+bash scripts/tsan.sh build-tsan
 
 bash scripts/fuzz.sh 15

@@ -1,6 +1,9 @@
 #include "crawl/blockinghost.h"
 
+#include "crawl/handoffannotations.h"
+
 #include <QMetaObject>
+#include <condition_variable>
 #include <QThread>
 #include <QTimer>
 
@@ -29,13 +32,65 @@ bool BlockingHost::onContextThread() const
     return QThread::currentThread() == m_context->thread();
 }
 
+namespace {
+// Set once a step posted to the context's thread has run, or has been dropped with its receiver.
+struct Completion
+{
+    std::mutex lock;
+    std::condition_variable changed;
+    bool done = false;
+
+    void finish()
+    {
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            done = true;
+        }
+        changed.notify_all();
+    }
+    void wait()
+    {
+        std::unique_lock<std::mutex> guard(lock);
+        changed.wait(guard, [this] { return done; });
+    }
+};
+
+// Goes with the posted call: when Qt destroys the call, after it ran or unrun, the waiter goes on.
+struct FinishWhenGone
+{
+    std::shared_ptr<Completion> completion;
+    explicit FinishWhenGone(std::shared_ptr<Completion> c) : completion(std::move(c)) {}
+    FinishWhenGone(FinishWhenGone &&) = default;
+    FinishWhenGone(const FinishWhenGone &) = delete;
+    ~FinishWhenGone()
+    {
+        if (completion)
+            completion->finish();
+    }
+};
+} // namespace
+
 template <typename F>
 void BlockingHost::onTargetThread(F &&step)
 {
-    if (onContextThread())
+    if (onContextThread()) {
         step();
-    else
-        QMetaObject::invokeMethod(m_context, std::forward<F>(step), Qt::BlockingQueuedConnection);
+        return;
+    }
+    // A queued call and a wait of our own rather than a blocking queued call: the call object is
+    // then destroyed on the context's thread, and every order between the threads goes through
+    // locks the thread sanitizer sees.
+    auto completion = std::make_shared<Completion>();
+    Completion *token = completion.get();
+    HandOff::release(token);
+    QMetaObject::invokeMethod(
+        m_context,
+        [&step, token, finish = FinishWhenGone(completion)] {
+            HandOff::acquire(token);
+            step();
+        },
+        Qt::QueuedConnection);
+    completion->wait();
 }
 
 void BlockingHost::drain()

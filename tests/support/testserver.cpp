@@ -5,6 +5,13 @@
 
 TestServer::TestServer(const QString &vendorDir)
 {
+    // A server started beforehand (by scripts/tsan.sh: a child started from a ThreadSanitizer build
+    // would blind the sanitizer to the locks of the test's own threads) is used as it is.
+    const QByteArray started = qgetenv("ORVANTA_TEST_SERVER");
+    if (vendorDir.isEmpty() && !started.isEmpty()) {
+        readPorts(started);
+        return;
+    }
     m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     QStringList args{QStringLiteral(ORVANTA_FIXTURES "/testserver.py"), QStringLiteral("--lifetime"), QStringLiteral("900")};
     if (!vendorDir.isEmpty())
@@ -16,7 +23,12 @@ TestServer::TestServer(const QString &vendorDir)
         if (!m_process.waitForReadyRead(10000))
             return;
     }
-    const QJsonObject ports = QJsonDocument::fromJson(m_process.readLine()).object();
+    readPorts(m_process.readLine());
+}
+
+void TestServer::readPorts(const QByteArray &json)
+{
+    const QJsonObject ports = QJsonDocument::fromJson(json).object();
     m_http = ports.value(QStringLiteral("http")).toInt();
     m_tls12 = ports.value(QStringLiteral("tls12")).toInt();
     m_tls13 = ports.value(QStringLiteral("tls13")).toInt();
@@ -24,6 +36,8 @@ TestServer::TestServer(const QString &vendorDir)
 
 TestServer::~TestServer()
 {
+    if (m_process.state() == QProcess::NotRunning)
+        return;
     m_process.closeWriteChannel();
     if (!m_process.waitForFinished(3000)) {
         m_process.kill();

@@ -21,6 +21,8 @@ public:
     static QString caFile();                     // the test CA that signed the TLS certificate
 
 private:
+    void readPorts(const QByteArray &json);
+
     QProcess m_process;
     int m_http = 0;
     int m_tls12 = 0;
