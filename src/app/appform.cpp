@@ -31,14 +31,14 @@ TAppForm::TAppForm(const AppServices &services, QWidget *parent)
     connect(m_scan.get(), &ScanController::finished, this, &TAppForm::scanEnded);
     m_rowCommands = std::make_unique<RowCommands>(*m_model, *m_controls.resultsView, m_services.openUrl);
     m_exports = std::make_unique<ExportCommands>(*m_model, m_services, this);
-    m_urlListLoader = new UrlListLoader(*m_controls.urlListEdit, m_services, this);
-    m_serviceCommands = new ServiceCommands(m_identity, m_services, *m_controls.updateNotificationsAction, this);
+    m_urlListLoader = std::make_unique<UrlListLoader>(*m_controls.urlListEdit, m_services, this);
+    m_serviceCommands = std::make_unique<ServiceCommands>(m_identity, m_services, *m_controls.updateNotificationsAction, this);
     m_errorsView = std::make_unique<ErrorsView>(*m_controls.errorsEdit, m_pendingErrors);
     connectCommands();
 
     m_settings = std::make_unique<SettingsStore>(SettingsStore::locateFolder(
         m_services.programFolder, m_services.appDataFolder, m_identity.companyName, m_identity.productName));
-    m_settingsBinding = new SettingsBinding(*m_settings, m_controls, m_services.vendorHost, m_services, this);
+    m_settingsBinding = std::make_unique<SettingsBinding>(*m_settings, m_controls, m_services.vendorHost, m_services, this);
     m_settingsBinding->load();
     if (m_controls.agentBox->lineEdit())
         m_controls.agentBox->lineEdit()->setCursorPosition(0); // the agent shows from its start

@@ -58,13 +58,14 @@ private:
     ResultsModel *m_model = nullptr;
     MainWindowControls m_controls;
     PendingErrors m_pendingErrors;
+    // The parts go in the reverse order, before the controls: none outlives what it works on.
     std::unique_ptr<SettingsStore> m_settings;
-    SettingsBinding *m_settingsBinding = nullptr;
+    std::unique_ptr<SettingsBinding> m_settingsBinding;
     std::unique_ptr<RowCommands> m_rowCommands;
     std::unique_ptr<ExportCommands> m_exports;
     std::unique_ptr<ErrorsView> m_errorsView;
-    UrlListLoader *m_urlListLoader = nullptr;
-    ServiceCommands *m_serviceCommands = nullptr;
-    std::unique_ptr<ScanController> m_scan; // declared last: it stops and waits for a run before the rest goes
+    std::unique_ptr<UrlListLoader> m_urlListLoader;
+    std::unique_ptr<ServiceCommands> m_serviceCommands;
+    std::unique_ptr<ScanController> m_scan; // the first to go: it stops and waits for a run
     bool m_closing = false; // closed during a run: the window closes when the run has ended
 };

@@ -13,7 +13,7 @@
 
 ServiceCommands::ServiceCommands(const AppIdentity &identity, const AppServices &services,
                                  QAction &updateNotifications, QWidget *window)
-    : QObject(window), m_identity(identity), m_services(services), m_updateNotifications(updateNotifications), m_window(window)
+    : m_identity(identity), m_services(services), m_updateNotifications(updateNotifications), m_window(window)
 {
 }
 

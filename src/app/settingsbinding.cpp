@@ -41,7 +41,7 @@ void setChecked(QObject *control, bool on)
 
 SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowControls &c, const QString &vendorHost,
                                  const AppServices &services, QWidget *window)
-    : QObject(window), m_settings(settings), m_controls(c), m_services(services), m_window(window)
+    : m_settings(settings), m_controls(c), m_services(services), m_window(window)
 {
     // Recursive URL Scan is only offered while Detect Hyperlinks is on.
     const auto recursiveFollowsDetection = [&c] {

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 
 UrlListLoader::UrlListLoader(QPlainTextEdit &urlList, const AppServices &services, QWidget *window)
-    : QObject(window), m_urlList(urlList), m_services(services), m_window(window)
+    : m_urlList(urlList), m_services(services), m_window(window)
 {
     window->setAcceptDrops(true);
     window->installEventFilter(this);
