@@ -2,37 +2,15 @@
 
 #include "crawl/handoffannotations.h"
 
-#include <QMetaObject>
-#include <condition_variable>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QThread>
 #include <QTimer>
+#include <condition_variable>
 
 namespace {
 constexpr size_t kMaxBatch = 256;
-}
 
-BlockingHost::BlockingHost(ScanHost &target, QObject *context, int batchMs)
-    : m_target(target), m_context(context), m_batchMs(batchMs)
-{
-    if (m_batchMs > 0) {
-        m_timer = new QTimer(context);
-        m_timer->setSingleShot(true);
-        m_timer->setInterval(m_batchMs);
-        QObject::connect(m_timer, &QTimer::timeout, context, [this] { drain(); });
-    }
-}
-
-BlockingHost::~BlockingHost()
-{
-    delete m_timer.data();
-}
-
-bool BlockingHost::onContextThread() const
-{
-    return QThread::currentThread() == m_context->thread();
-}
-
-namespace {
 // Set once a step posted to the context's thread has run, or has been dropped with its receiver.
 struct Completion
 {
@@ -55,20 +33,83 @@ struct Completion
     }
 };
 
-// Goes with the posted call: when Qt destroys the call, after it ran or unrun, the waiter goes on.
-struct FinishWhenGone
+// One step posted to the context's thread. Qt's event queue puts the step after its posting, but Qt
+// is not built with the thread sanitizer: the poster lets go of the event once it is written, and
+// the receiving thread takes it over before it reads it. The waiter, if any, goes on when the event
+// is gone: after the step ran, or unrun with its receiver.
+class StepEvent : public QEvent
 {
-    std::shared_ptr<Completion> completion;
-    explicit FinishWhenGone(std::shared_ptr<Completion> c) : completion(std::move(c)) {}
-    FinishWhenGone(FinishWhenGone &&) = default;
-    FinishWhenGone(const FinishWhenGone &) = delete;
-    ~FinishWhenGone()
+public:
+    StepEvent(std::function<void()> step, std::shared_ptr<Completion> completion)
+        : QEvent(kind()), m_step(std::move(step)), m_completion(std::move(completion))
     {
-        if (completion)
-            completion->finish();
+        HandOff::release(this);
+    }
+    ~StepEvent() override
+    {
+        HandOff::acquire(this);
+        if (m_completion)
+            m_completion->finish();
+    }
+    void run() { m_step(); }
+    static QEvent::Type kind()
+    {
+        static const int type = QEvent::registerEventType();
+        return QEvent::Type(type);
+    }
+
+private:
+    std::function<void()> m_step;
+    std::shared_ptr<Completion> m_completion;
+};
+
+// Receives the steps on the context's thread.
+class StepMailbox : public QObject
+{
+public:
+    using QObject::QObject;
+    bool event(QEvent *event) override
+    {
+        HandOff::acquire(event); // before anything of it is read (other events: no effect)
+        if (event->type() != StepEvent::kind())
+            return QObject::event(event);
+        static_cast<StepEvent *>(event)->run();
+        return true;
     }
 };
+
+void post(QObject *mailbox, std::function<void()> step, std::shared_ptr<Completion> completion)
+{
+    auto *event = new StepEvent(std::move(step), std::move(completion));
+    if (mailbox)
+        QCoreApplication::postEvent(mailbox, event);
+    else
+        delete event; // the context is gone: nothing runs, nobody waits for ever
+}
 } // namespace
+
+BlockingHost::BlockingHost(ScanHost &target, QObject *context, int batchMs)
+    : m_target(target), m_context(context), m_batchMs(batchMs)
+{
+    m_mailbox = new StepMailbox(context);
+    if (m_batchMs > 0) {
+        m_timer = new QTimer(context);
+        m_timer->setSingleShot(true);
+        m_timer->setInterval(m_batchMs);
+        QObject::connect(m_timer, &QTimer::timeout, context, [this] { drain(); });
+    }
+}
+
+BlockingHost::~BlockingHost()
+{
+    delete m_timer.data();
+    delete m_mailbox.data();
+}
+
+bool BlockingHost::onContextThread() const
+{
+    return QThread::currentThread() == m_context->thread();
+}
 
 template <typename F>
 void BlockingHost::onTargetThread(F &&step)
@@ -77,19 +118,10 @@ void BlockingHost::onTargetThread(F &&step)
         step();
         return;
     }
-    // A queued call and a wait of our own rather than a blocking queued call: the call object is
-    // then destroyed on the context's thread, and every order between the threads goes through
-    // locks the thread sanitizer sees.
+    // a posted step and a wait on a lock of our own rather than a blocking queued call, so every
+    // order between the two threads is one the thread sanitizer sees
     auto completion = std::make_shared<Completion>();
-    Completion *token = completion.get();
-    HandOff::release(token);
-    QMetaObject::invokeMethod(
-        m_context,
-        [&step, token, finish = FinishWhenGone(completion)] {
-            HandOff::acquire(token);
-            step();
-        },
-        Qt::QueuedConnection);
+    post(m_mailbox.data(), [&step] { step(); }, completion);
     completion->wait();
 }
 
@@ -130,7 +162,7 @@ void BlockingHost::queue(std::function<void()> step)
     if (waiting >= kMaxBatch)
         flush();
     else if (schedule)
-        QMetaObject::invokeMethod(m_timer.data(), qOverload<>(&QTimer::start), Qt::QueuedConnection);
+        post(m_mailbox.data(), [this] { m_timer->start(); }, nullptr);
 }
 
 QStringList BlockingHost::captions()

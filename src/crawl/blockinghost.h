@@ -52,5 +52,6 @@ private:
     std::shared_ptr<QStringList> m_batchRows; // the rows the gathered steps append
     qint64 m_batchFoundOnRow = -1;            // the page they were found on
     bool m_scheduled = false;
-    QPointer<QTimer> m_timer; // on the context's thread: carries the gathered steps out
+    QPointer<QTimer> m_timer;     // on the context's thread: carries the gathered steps out
+    QPointer<QObject> m_mailbox;  // on the context's thread: receives the posted steps
 };

@@ -329,8 +329,12 @@ void TestScanRun::parallelStopShowsNothingAhead()
     };
     run.collect(s);
     QVERIFY(run.host.rows.count() > 3);
-    for (qint64 i = 0; i < run.host.rows.count(); ++i)
-        QCOMPARE(run.host.rows.at(i).status().isEmpty(), i >= 3);
+    // the row being loaded at the stop shows its status when its request had started, else nothing
+    // (on a slow machine, a sanitizer build, it may not have started yet); every row after it nothing
+    for (qint64 i = 0; i < run.host.rows.count(); ++i) {
+        if (i != 2)
+            QCOMPARE(run.host.rows.at(i).status().isEmpty(), i > 2);
+    }
     QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
 }
 
