@@ -38,7 +38,7 @@ TAppForm::TAppForm(const AppServices &services, QWidget *parent)
 
     m_settings = std::make_unique<SettingsStore>(SettingsStore::locateFolder(
         m_services.programFolder, m_services.appDataFolder, m_identity.companyName, m_identity.productName));
-    m_settingsBinding = std::make_unique<SettingsBinding>(*m_settings, m_controls, m_services.vendorHost, m_services, this);
+    m_settingsBinding = std::make_unique<SettingsBinding>(*m_settings, m_controls, m_services, this);
     m_settingsBinding->load();
     if (m_controls.agentBox->lineEdit())
         m_controls.agentBox->lineEdit()->setCursorPosition(0); // the agent shows from its start

@@ -39,8 +39,8 @@ void setChecked(QObject *control, bool on)
 }
 } // namespace
 
-SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowControls &c, const QString &vendorHost,
-                                 const AppServices &services, QWidget *window)
+SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowControls &c, const AppServices &services,
+                                 QWidget *window)
     : m_settings(settings), m_controls(c), m_services(services), m_window(window)
 {
     // Recursive URL Scan is only offered while Detect Hyperlinks is on.
@@ -51,6 +51,7 @@ SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowContro
         c.recursiveBox->setEnabled(detect);
     };
     const QString timeout = QString::number(ScanDefaults::kTimeoutMs);
+    const QString &vendorHost = services.vendorHost;
     m_table = {
         // key                           default                                control                    event
         {SettingsKeys::StartURL,           WindowDefaults::startUrl(vendorHost),  c.urlListEdit,             Event::FirstLineChanged},

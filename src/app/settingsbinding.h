@@ -35,8 +35,8 @@ public:
         std::function<void()> afterWrite = {}; // a rule between controls, run once the key is written
     };
 
-    SettingsBinding(SettingsStore &settings, const MainWindowControls &controls, const QString &vendorHost,
-                    const AppServices &services, QWidget *window);
+    SettingsBinding(SettingsStore &settings, const MainWindowControls &controls, const AppServices &services,
+                    QWidget *window);
 
     // Puts every stored value into its control; a control whose state really changes writes its key
     // back through its own event.

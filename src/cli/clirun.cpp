@@ -31,15 +31,9 @@ bool writeErrorsFile(const QString &path, const QString &text, QString *error)
     return AtomicFile::write(path, body.toUtf8(), error);
 }
 
-} // namespace
-
-namespace CliRun {
-
-// The broken rows grouped by the page they were first found on, each with its status line or the
-// reason of its failure, in row order of the pages.
 // One --output file in its format; false (with the reason on `err`) when it could not be written.
-static bool writeOutput(const CliRequest::Output &output, QChar separator, const ResultRows &rows,
-                        const Reports::Run &report, QTextStream &err)
+bool writeOutput(const CliRequest::Output &output, QChar separator, const ResultRows &rows,
+                 const Reports::Run &report, QTextStream &err)
 {
     QString error;
     if (output.format == QStringLiteral("xls")) {
@@ -65,7 +59,9 @@ static bool writeOutput(const CliRequest::Output &output, QChar separator, const
     return written;
 }
 
-static void writeBrokenByPage(const ResultRows &rows, QTextStream &err)
+// The broken rows grouped by the page they were first found on, each with its status line or the
+// reason of its failure, in row order of the pages.
+void writeBrokenByPage(const ResultRows &rows, QTextStream &err)
 {
     std::map<qint64, QList<qint64>> byPage; // found-on row (-1: start lines) -> broken rows
     for (qint64 i = 0; i < rows.count(); ++i) {
@@ -81,6 +77,10 @@ static void writeBrokenByPage(const ResultRows &rows, QTextStream &err)
         }
     }
 }
+
+} // namespace
+
+namespace CliRun {
 
 int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &running)
 {

@@ -34,7 +34,6 @@ public:
 
     // The scope reference of the next admissions: the start line, then the row being walked.
     void setScopeReference(const QString &url);
-    const QString &scopeReference() const { return m_scopeReference; }
     // The row whose page the next links stand on; -1 for start lines.
     void setFoundOnRow(qint64 row) { m_foundOnRow = row; }
 

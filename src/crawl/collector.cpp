@@ -30,18 +30,17 @@ struct DocumentRecord
 };
 } // namespace
 
-QByteArray TCollector::GetURL(const QString &url, qint64 row)
+FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead)
 {
-    return recordFetched(PageFetch::fetchPage(url, m_settings.options), url, row);
-}
-
-QByteArray TCollector::recordFetched(const FetchedPage &page, const QString &url, qint64 row)
-{
+    FetchedPage page = ahead ? ahead->take(row)
+                             : PageFetch::fetchPage(url, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running});
+    if (page.stopped)
+        return page;
     if (page.failed)
         m_host.rowError(row, page.failure);
     PageFetch::recordFailure(page, url, m_errors);
     m_host.addRowStatus(row, page.status, page.outcome);
-    return page.text;
+    return page;
 }
 
 void TCollector::CollectNow()
@@ -111,26 +110,20 @@ void TCollector::CollectNow()
                     requestedDocuments.insert(key);
                     ahead->request(requested, url);
                 }
-                page = ahead->take(i);
-            } else {
-                page = PageFetch::fetchPage(rowUrl, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running});
             }
+            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr);
             if (page.stopped) {
                 m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
                 break;
             }
             record = {page.status, page.outcome, page.failed, page.failure, !page.escaped};
-            recordFetched(page, rowUrl, i);
-        } catch (const OrvantaError &e) {
-            page.text.clear();
-            record = {QString(), RowOutcome::None, true, e.message(), false};
-            m_errors.append(rowUrl, e.message());
-            m_host.rowError(i, e.message());
         } catch (const std::exception &e) {
+            const auto *own = dynamic_cast<const OrvantaError *>(&e);
+            const QString message = own ? own->message() : QString::fromLocal8Bit(e.what());
             page.text.clear();
-            record = {QString(), RowOutcome::None, true, QString::fromLocal8Bit(e.what()), false};
-            m_errors.append(rowUrl, record.failure);
-            m_host.rowError(i, record.failure);
+            record = {QString(), RowOutcome::None, true, message, false};
+            m_errors.append(rowUrl, message);
+            m_host.rowError(i, message);
         }
         if (!contact)
             documents.insert(document, record);

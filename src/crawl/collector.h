@@ -7,6 +7,7 @@
 #include <QString>
 #include <atomic>
 
+class Prefetcher;
 class ScanHost;
 struct FetchedPage;
 class PendingErrors;
@@ -28,16 +29,16 @@ public:
     // The scan itself. An error that escapes it (an invalid mask) propagates.
     void CollectNow();
 
-    // Fetches one row's URL, writes the row's status and returns the page text.
-    QByteArray GetURL(const QString &url, qint64 row);
-    // Records a fetched row: its failure, then its status; returns its page text. Throws OrvantaError
-    // when the row's body could not be handled (the row then gets no status).
-    QByteArray recordFetched(const FetchedPage &page, const QString &url, qint64 row);
-
     // The rows admitted so far, and whether the run's row limit turned links away.
     LinkAdmission &admission() { return m_admission; }
 
 private:
+    // Fetches one row's URL, or takes it from the requests ahead when there are some; records its
+    // failure, then writes its status; returns the page. A page stopped on the wire is returned as it
+    // came, with nothing recorded. Throws OrvantaError when the body could not be handled (the row
+    // then gets no status).
+    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead);
+
     RunSettings m_settings;
     ScanHost &m_host;
     PendingErrors &m_errors;

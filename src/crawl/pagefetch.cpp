@@ -4,10 +4,8 @@
 #include "crawl/httpget.h"
 #include "crawl/pagetext.h"
 #include "crawl/pendingerrors.h"
-#include "platform/error.h"
 #include "crawl/texttools.h"
-#include "platform/textcodec.h"
-
+#include "platform/error.h"
 
 namespace PageFetch {
 

@@ -28,6 +28,8 @@ private slots:
     void stopReachesATricklingTransfer();
     void parallelWalkGivesTheSameResults();
     void parallelStopShowsNothingAhead();
+    void pageWithoutATextFolder_data();
+    void pageWithoutATextFolder();
 
 private:
     RunSettings settings(const QString &startText, bool detect, bool recursive) const;
@@ -219,11 +221,19 @@ void TestScanRun::dotLinksEnd()
     QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200")}));
 }
 
-void TestScanRun::oneDownloadPerDocument_data()
+namespace {
+// The walk one request at a time, and with requests ahead of it.
+void parallelRows()
 {
     QTest::addColumn<int>("parallel");
     QTest::newRow("one request at a time") << 1;
     QTest::newRow("eight at a time") << 8;
+}
+} // namespace
+
+void TestScanRun::oneDownloadPerDocument_data()
+{
+    parallelRows();
 }
 
 void TestScanRun::oneDownloadPerDocument()
@@ -335,6 +345,37 @@ void TestScanRun::parallelStopShowsNothingAhead()
         if (i != 2)
             QCOMPARE(run.host.rows.at(i).status().isEmpty(), i > 2);
     }
+    QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
+}
+
+void TestScanRun::pageWithoutATextFolder_data()
+{
+    parallelRows();
+}
+
+void TestScanRun::pageWithoutATextFolder()
+{
+    // the page text passes through a temporary file: when none can be made, the row gets no status,
+    // the failure is its error and an error entry, its links are not followed, and the walk goes on
+    QFETCH(int, parallel);
+    const QByteArray tmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", "/proc"); // a folder where nobody, root included, can make a file
+    RunSettings s = settings(page("index.html") + QStringLiteral("\r\n") + page("missing.html"), true, true);
+    s.parallel = parallel;
+    Run run;
+    run.collect(s);
+    if (tmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", tmp);
+    QCOMPARE(run.host.rows.count(), 2);
+    const ResultRow &index = run.host.rows.at(0);
+    QVERIFY(index.status().isEmpty());
+    QVERIFY(!index.error().isEmpty());
+    // the 404's body is never read, so it needs no text and keeps its status
+    QCOMPARE(run.host.rows.at(1).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
+    QCOMPARE(run.errors.text(), u'[' + page("index.html") + QStringLiteral("] ") + index.error() + u'\r' + u'['
+                                    + page("missing.html") + QStringLiteral("] HTTP/1.1 404 Not Found"));
     QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
 }
 
