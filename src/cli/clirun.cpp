@@ -15,7 +15,6 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <map>
 #include <QTextStream>
 
 namespace {
@@ -57,25 +56,6 @@ bool writeOutput(const CliRequest::Output &output, QChar separator, const Result
     if (!written)
         err << error << '\n';
     return written;
-}
-
-// The broken rows grouped by the page they were first found on, each with its status line or the
-// reason of its failure, in row order of the pages.
-void writeBrokenByPage(const ResultRows &rows, QTextStream &err)
-{
-    std::map<qint64, QList<qint64>> byPage; // found-on row (-1: start lines) -> broken rows
-    for (qint64 i = 0; i < rows.count(); ++i) {
-        if (!rows.at(i).error().isEmpty())
-            byPage[rows.at(i).foundOnRow].append(i);
-    }
-    for (const auto &[page, broken] : byPage) {
-        err << (page < 0 ? QStringLiteral("Start URLs") : QStringLiteral("On ") + rows.at(page).caption) << ":\n";
-        for (const qint64 row : broken) {
-            const ResultRow &r = rows.at(row);
-            const QString reason = r.firstStatus().isEmpty() ? r.error() : r.firstStatus();
-            err << "  " << r.caption << "  " << reason << '\n';
-        }
-    }
 }
 
 } // namespace
@@ -147,7 +127,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
         status = kExitUsage;
     }
     if (!request.quiet) {
-        writeBrokenByPage(host.rows(), err);
+        err << Reports::brokenByPage(host.rows());
         err << QStringLiteral("%1 rows, %2 checked, %3 error entries, %4 s\n")
                    .arg(host.rows().count())
                    .arg(host.rowsChecked())

@@ -26,7 +26,8 @@ QString scopeName(ScopeChoice scope)
     return QStringLiteral("all");
 }
 
-// The broken rows (those with an error entry) by the row of the page they were found on (-1: start URLs).
+// The rows, or only the broken ones (those with an error entry), by the row of the page they were found
+// on (-1: start URLs).
 std::map<qint64, QList<qint64>> rowsByPage(const ResultRows &rows, bool brokenOnly)
 {
     std::map<qint64, QList<qint64>> byPage;
@@ -157,6 +158,17 @@ QByteArray markdown(const Run &run, const ResultRows &rows)
             md += QStringLiteral("| %1 | %2 | %3 |\n").arg(cell(pageName(rows, page)), cell(rows.at(row).caption), cell(reasonOf(rows.at(row))));
     }
     return md.toUtf8();
+}
+
+QString brokenByPage(const ResultRows &rows)
+{
+    QString text;
+    for (const auto &[page, broken] : rowsByPage(rows, true)) {
+        text += (page < 0 ? pageName(rows, page) : QStringLiteral("On ") + pageName(rows, page)) + QStringLiteral(":\n");
+        for (const qint64 row : broken)
+            text += QStringLiteral("  ") + rows.at(row).caption + QStringLiteral("  ") + reasonOf(rows.at(row)) + u'\n';
+    }
+    return text;
 }
 
 bool isReportFormat(const QString &format)

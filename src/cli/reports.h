@@ -26,6 +26,10 @@ QByteArray json(const Run &run, const ResultRows &rows);
 QByteArray junit(const Run &run, const ResultRows &rows);
 QByteArray markdown(const Run &run, const ResultRows &rows);
 
+// The terminal's summary: the broken rows grouped by the page they were first found on ("Start URLs", or
+// "On " and the page), each with its status line or the reason of its failure, in row order of the pages.
+QString brokenByPage(const ResultRows &rows);
+
 // The report formats, by the name --format takes (and an output name's extension suggests).
 bool isReportFormat(const QString &format);
 QByteArray write(const QString &format, const Run &run, const ResultRows &rows);
