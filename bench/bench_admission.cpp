@@ -1,7 +1,7 @@
-// Extraction of a 5 MB page with 50 000 links, and their admission into a list of 100 000 rows.
+// Reading the links of a 5 MB page with 50 000 links, and their admission into a list of 100 000 rows.
 // Run: build/bench/bench_admission
 #include "crawl/admission.h"
-#include "crawl/linkextraction.h"
+#include "crawl/pagelinks.h"
 #include "crawl/resultrows.h"
 #include "crawl/scanhost.h"
 
@@ -38,8 +38,7 @@ int main()
     QElapsedTimer t;
     t.start();
     qint64 offered = 0;
-    LinkExtraction::extract(page, QStringLiteral("https://bench.example.com/index.html"),
-                            [&](const QString &, const QString &) { ++offered; });
+    PageLinks::read(page, PageLinks::Format::Html).forEach([&](QByteArrayView) { ++offered; });
     std::printf("extraction: %lld offers in %lld ms\n", static_cast<long long>(offered),
                 static_cast<long long>(t.elapsed()));
 
@@ -57,7 +56,7 @@ int main()
 
     t.restart();
     admission.setScopeReference(QStringLiteral("https://bench.example.com/index.html"));
-    admission.ExtractLinks(page, QStringLiteral("https://bench.example.com/index.html"));
+    admission.ExtractLinks(page, PageLinks::Format::Html, QStringLiteral("https://bench.example.com/index.html"));
     admission.flushRows();
     std::printf("extraction + admission: %lld rows after, in %lld ms\n",
                 static_cast<long long>(admission.rowCount()), static_cast<long long>(t.elapsed()));

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             continue;
         const QString caption = admission.rows().last();
         if (LinkResolution::kindOf(caption) == LinkResolution::Kind::Web) {
-            const auto again = LinkResolution::resolve(caption, QUrl());
+            const auto again = LinkResolution::resolve(caption, WebUrl::Url());
             FUZZ_CHECK(again && *again == caption);
         }
     }

@@ -1,6 +1,5 @@
 #include "crawl/admission.h"
 
-#include "crawl/linkextraction.h"
 #include "crawl/linkresolution.h"
 #include "crawl/scanhost.h"
 #include "crawl/texttools.h"
@@ -81,7 +80,7 @@ bool LinkAdmission::inScope(const QString &link)
     return site.authority == m_scopeSite.authority;
 }
 
-const QUrl &LinkAdmission::baseFor(const QString &source)
+const WebUrl::Url &LinkAdmission::baseFor(const QString &source)
 {
     if (source != m_baseText || !m_baseParsed) {
         m_baseText = source;
@@ -93,7 +92,11 @@ const QUrl &LinkAdmission::baseFor(const QString &source)
 
 void LinkAdmission::AddURL(const QString &found, const QString &source)
 {
-    const QString link = LinkResolution::attributeValue(found);
+    admit(LinkResolution::attributeValue(found), source);
+}
+
+void LinkAdmission::admit(const QString &link, const QString &source)
+{
     if (hasIgnoredExtension(link))
         return;
     const std::optional<QString> admitted = LinkResolution::resolve(link, baseFor(source));
@@ -124,19 +127,19 @@ void LinkAdmission::appendRow(const QString &caption)
         flushRows();
 }
 
-void LinkAdmission::ExtractLinks(const QByteArray &pageText, const QString &pageUrl)
+void LinkAdmission::ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
+                                 const std::atomic<bool> *running)
 {
     if (pageText.isEmpty())
         return;
+    const PageLinks::Found found = PageLinks::read(pageText, format, running);
     QString base = pageUrl;
-    const QString href = LinkExtraction::baseHref(pageText);
-    if (!href.isNull()) {
-        const auto resolved = LinkResolution::resolve(LinkResolution::attributeValue(href),
+    if (!found.baseHref.isNull()) {
+        const auto resolved = LinkResolution::resolve(LinkResolution::clean(found.baseHref),
                                                       LinkResolution::parseBase(pageUrl));
-        if (resolved && LinkResolution::kindOf(*resolved) == LinkResolution::Kind::Web)
+        // a base that is no http or https URL, or cannot be parsed, leaves the page's own address
+        if (resolved && LinkResolution::parseBase(*resolved).isValid())
             base = *resolved;
     }
-    LinkExtraction::extract(pageText, base, [this](const QString &link, const QString &source) {
-        AddURL(link, source);
-    });
+    found.forEach([&](QByteArrayView value) { admit(LinkResolution::clean(QString::fromUtf8(value)), base); });
 }

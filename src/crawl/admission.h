@@ -1,13 +1,15 @@
 #pragma once
 
 #include "crawl/captionindex.h"
+#include "crawl/pagelinks.h"
 #include "crawl/scanoptions.h"
 #include "crawl/sitescope.h"
 #include "crawl/urlmask.h"
+#include "crawl/weburl.h"
 
 #include <QString>
 #include <QStringList>
-#include <QUrl>
+#include <atomic>
 #include <deque>
 #include <vector>
 
@@ -25,12 +27,14 @@ public:
     // The rows the list already holds: they count for duplicates and are not handed over again.
     void startFrom(const QStringList &existing);
 
-    // Admits one link. `source` is the base URL of the page it was found on; empty for start lines
-    // and contact links.
+    // Admits one link typed by hand or read from a list (character references decoded). `source` is
+    // the base URL of the page it was found on; empty for start lines.
     void AddURL(const QString &link, const QString &source);
-    // Offers every link found in the page text to AddURL, in the order found, resolved against the
-    // page's base: the URL the page was answered from, or its <base href> resolved against that.
-    void ExtractLinks(const QByteArray &pageText, const QString &pageUrl);
+    // Admits every link the page holds, in document order, resolved against the page's base: the URL
+    // the page was answered from, or its first <base href> resolved against that. Reading ends early
+    // once `running` falls.
+    void ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
+                      const std::atomic<bool> *running = nullptr);
 
     // The scope reference of the next admissions: the start line, then the row being walked.
     void setScopeReference(const QString &url);
@@ -46,7 +50,9 @@ public:
     bool limitReached() const { return m_limitReached; }
 
 private:
-    const QUrl &baseFor(const QString &source);
+    // Admits one cleaned link value found relative to `source`.
+    void admit(const QString &link, const QString &source);
+    const WebUrl::Url &baseFor(const QString &source);
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link);
@@ -61,7 +67,7 @@ private:
     SiteScope::Site m_scopeSite; // the site of the scope reference
     bool m_scopeSiteKnown = false;
     QString m_baseText; // the last source admission saw, and its parsed form
-    QUrl m_base;
+    WebUrl::Url m_base;
     bool m_baseParsed = false;
 
     std::deque<QString> m_rows;      // the captions, in list order (the scan is the only appender)

@@ -130,7 +130,7 @@ void TCollector::CollectNow()
         const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
         rows.setFoundOnRow(i); // the links admitted now were found on this row's page
         if (follow)
-            rows.ExtractLinks(page.text, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
+            rows.ExtractLinks(page.text, page.format, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl, &m_running);
         rows.flushRows();
         m_host.showRowCount(rows.rowCount());
     }

@@ -2,6 +2,7 @@
 
 #include "crawl/curlsetup.h"
 #include "crawl/httptransfer.h"
+#include "crawl/linkresolution.h"
 
 #include <QElapsedTimer>
 #include <QStringList>
@@ -25,16 +26,16 @@ int responseCodeOf(const QString &statusLine)
     return ok ? code : -1;
 }
 
-void *newConnectionCache()
+CURLM *newConnectionCache()
 {
     CurlSetup::ensureInitialised();
     return curl_multi_init();
 }
 
-void freeConnectionCache(void *cache)
+void freeConnectionCache(CURLM *cache)
 {
     if (cache)
-        curl_multi_cleanup(static_cast<CURLM *>(cache));
+        curl_multi_cleanup(cache);
 }
 
 qint64 retryAfterMs(const QByteArray &value, const QDateTime &now)
@@ -89,12 +90,18 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
 {
     CurlSetup::ensureInitialised();
     HttpResult result;
+    // a link that no browser could parse (a port above 65535, a bad host) is never sent anywhere else
+    if (const QString why = LinkResolution::whyUnparseable(url); !why.isEmpty()) {
+        result.failed = true;
+        result.failureMessage = QStringLiteral("Invalid URL: ") + why;
+        return result;
+    }
     Transfer t;
     t.context = &context;
     t.clock.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    CURLM *multi = context.connections ? static_cast<CURLM *>(context.connections) : curl_multi_init();
+    CURLM *multi = context.connections ? context.connections : curl_multi_init();
     CURL *h = curl_easy_init();
     curl_slist *headers = nullptr;
     if (options.agent.isEmpty())
@@ -166,6 +173,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         break;
     }
     if (t.keepBody && !result.stopped) {
+        result.contentType = t.contentType;
         result.body = std::move(t.body);
         result.budgeted = t.reserved; // handed on: the caller releases it
         t.reserved = 0;

@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 #include <atomic>
+#include <curl/curl.h>
 
 class BodyBudget;
 
@@ -15,6 +16,7 @@ struct HttpResult
     QString statusLine;       // the last status line received, as sent, without its line end
     int responseCode = -1;    // its second field up to any "."; -1 when there is none or it is no number
     QByteArray body;          // what reached the body of a 2xx answer (nothing for other answers)
+    QByteArray contentType;   // the final answer's Content-Type header; empty when it sent none
     bool failed = false;      // a transport failure or a status failure
     QString failureMessage;   // the status line for a status failure, the client's text otherwise
     QString finalUrl;         // the URL of the last request made (after the redirects followed)
@@ -33,7 +35,7 @@ constexpr int kRedirectMax = 9; // the 9th redirect answer is final: at most 8 a
 // transfer may go on for kStopGraceMs more, and is then cancelled.
 struct Context
 {
-    void *connections = nullptr; // a CURLM* owned by the caller
+    CURLM *connections = nullptr; // owned by the caller
     const std::atomic<bool> *cancel = nullptr;
     const std::atomic<bool> *running = nullptr;
     BodyBudget *budget = nullptr; // the bytes the requests ahead may hold; null: no limit but the cap
@@ -44,8 +46,8 @@ constexpr qint64 kStopGraceMs = 1000;
 HttpResult get(const QString &url, const ScanOptions &options, const Context &context = {});
 
 // A connection cache for Context::connections, and its release.
-void *newConnectionCache();
-void freeConnectionCache(void *cache);
+CURLM *newConnectionCache();
+void freeConnectionCache(CURLM *cache);
 
 // The response code rule: the second space-separated field of the status line, up to any ".".
 int responseCodeOf(const QString &statusLine);

@@ -27,6 +27,8 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->location = line.mid(9).trimmed();
     if (line.size() > 12 && qstrnicmp(line.constData(), "retry-after:", 12) == 0)
         t->retryAfter = line.mid(12).trimmed();
+    if (line.size() > 13 && qstrnicmp(line.constData(), "content-type:", 13) == 0)
+        t->contentType = line.mid(13).trimmed();
     if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody) {
         // room for the whole body at once (capped), so it is never copied while it grows
         bool ok = false;
@@ -38,6 +40,7 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->headersDone = false;
         t->location.clear();
         t->retryAfter.clear();
+        t->contentType.clear();
         t->releaseReserved();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);

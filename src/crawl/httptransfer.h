@@ -20,6 +20,7 @@ struct Transfer
     bool skippedBody = false; // the answer is final and outside 200-299: its body is not downloaded
     QByteArray location;      // the Location header of the last answer, as sent
     QByteArray retryAfter;    // its Retry-After header
+    QByteArray contentType;   // its Content-Type header
     bool connected = false;
     QByteArray body;
     QElapsedTimer clock;

@@ -6,12 +6,6 @@ namespace LinkResolution {
 
 namespace {
 
-bool isStrippedBlank(QChar c)
-{
-    const char16_t u = c.unicode();
-    return u == u'\t' || u == u'\n' || u == u'\f' || u == u'\r' || u == u' ';
-}
-
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 // The scheme of a link in lower case, or empty when the link has none.
@@ -29,24 +23,16 @@ QString schemeOf(const QString &link)
     return QString();
 }
 
+bool isSchemeRelative(const QString &link)
+{
+    return link.size() > 2 && (link[0] == u'/' || link[0] == u'\\') && (link[1] == u'/' || link[1] == u'\\');
+}
+
 } // namespace
 
 QString clean(const QString &value)
 {
-    qsizetype begin = 0;
-    qsizetype end = value.size();
-    while (begin < end && isStrippedBlank(value[begin]))
-        ++begin;
-    while (end > begin && isStrippedBlank(value[end - 1]))
-        --end;
-    QString out;
-    out.reserve(end - begin);
-    for (qsizetype i = begin; i < end; ++i) {
-        const char16_t c = value[i].unicode();
-        if (c != u'\t' && c != u'\n' && c != u'\r')
-            out += QChar(c);
-    }
-    return out;
+    return WebUrl::stripped(value);
 }
 
 QString attributeValue(const QString &value)
@@ -66,20 +52,12 @@ Kind kindOf(const QString &link)
     return Kind::Other;
 }
 
-QUrl parseBase(const QString &url)
+WebUrl::Url parseBase(const QString &url)
 {
-    return url.isEmpty() ? QUrl() : QUrl(url, QUrl::TolerantMode);
+    return url.isEmpty() ? WebUrl::Url() : WebUrl::parse(url).url;
 }
 
-QString captionOf(QUrl url)
-{
-    if ((url.port() == 80 && url.scheme() == QLatin1String("http"))
-        || (url.port() == 443 && url.scheme() == QLatin1String("https")))
-        url.setPort(-1);
-    return url.toString(QUrl::FullyEncoded);
-}
-
-std::optional<QString> resolve(const QString &link, const QUrl &base)
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base)
 {
     const Kind kind = kindOf(link);
     switch (kind) {
@@ -91,27 +69,27 @@ std::optional<QString> resolve(const QString &link, const QUrl &base)
     case Kind::Relative:
         break;
     }
-    const bool relative = kind == Kind::Relative;
-    const bool hasBase = base.isValid() && !base.isRelative();
-    QUrl target;
-    if (relative && !hasBase) {
+    WebUrl::Result parsed;
+    if (kind == Kind::Relative && !base.isValid()) {
         // a start line: nothing to resolve against
-        if (!link.startsWith(QLatin1String("//")) || link.size() <= 2)
+        if (!isSchemeRelative(link))
             return link;
-        target = QUrl(QLatin1String("http:") + link, QUrl::TolerantMode);
+        parsed = WebUrl::parse(QLatin1String("http:") + link);
     } else {
-        target = QUrl(link, QUrl::TolerantMode);
+        parsed = WebUrl::parse(link, &base);
     }
-    // resolving also removes the dot segments of an absolute link
-    const QUrl resolved = (hasBase ? base : target).resolved(target);
-    if (!resolved.isValid() || resolved.host().isEmpty()) {
-        // an absolute link that no parser takes, or one without a host ("http:c"), is requested as
-        // written, so it is reported broken
-        if (relative)
-            return std::nullopt;
-        return link;
-    }
-    return captionOf(resolved);
+    // a link no browser can parse is listed as written, and reported broken when it is requested
+    return parsed.ok() ? parsed.url.href() : link;
+}
+
+QString whyUnparseable(const QString &url)
+{
+    const Kind kind = kindOf(url);
+    if (kind == Kind::Web)
+        return WebUrl::parse(url).error;
+    if (kind == Kind::Relative && isSchemeRelative(url))
+        return WebUrl::parse(QLatin1String("http:") + url).error;
+    return QString();
 }
 
 QString documentKey(const QString &caption)

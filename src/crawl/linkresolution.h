@@ -1,13 +1,13 @@
 #pragma once
 
+#include "crawl/weburl.h"
+
 #include <QString>
-#include <QUrl>
 #include <optional>
 
 // How a link becomes the URL of a row, as a browser resolves it: the value cleaned of the blanks a
-// browser ignores, its character references decoded, its scheme read ignoring case, and then resolved
-// against the page's base URL with dot segments removed (RFC 3986). The row's caption is the encoded
-// form, with scheme and host in lower case and the scheme's default port left out.
+// browser ignores, its scheme read ignoring case, and http and https links parsed against the page's
+// base URL as browsers parse them (see WebUrl). The row's caption is the parsed URL written out.
 namespace LinkResolution {
 
 enum class Kind {
@@ -17,19 +17,22 @@ enum class Kind {
     Other,    // any other scheme: never admitted
 };
 
-// Leading and trailing TAB, LF, FF, CR and space removed, and TAB, LF and CR inside removed.
+// C0 controls and spaces at both ends removed, and TAB, LF and CR inside removed.
 QString clean(const QString &value);
-// The value as a browser reads an attribute: references decoded, then cleaned.
+// A value typed by hand (a start line): references decoded, then cleaned.
 QString attributeValue(const QString &value);
 Kind kindOf(const QString &link);
 
-// A parsed base; an empty text gives an empty base.
-QUrl parseBase(const QString &url);
+// A parsed base; a text that does not parse as an http or https URL gives no base.
+WebUrl::Url parseBase(const QString &url);
 // The caption of the row the link becomes, or nothing when the link is not admitted (another
 // scheme). A relative link with no base keeps its form; "//host/..." then becomes "http://host/...".
-std::optional<QString> resolve(const QString &link, const QUrl &base);
-// The caption form of an absolute URL.
-QString captionOf(QUrl url);
+// A link that cannot be parsed (a port above 65535, a bad host) is kept as written.
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base);
+
+// Why a row's URL cannot be requested as an http or https URL (an empty text when it can, or when it
+// is no http or https URL at all and the transfer decides).
+QString whyUnparseable(const QString &url);
 
 // The URL up to its fragment: two rows with the same document key are one download.
 QString documentKey(const QString &caption);

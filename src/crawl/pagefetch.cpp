@@ -43,6 +43,33 @@ bool isContactLink(const QString &url)
     return !contactLabel(url).isEmpty();
 }
 
+namespace {
+// The page text of a body read for links. Ahead of the walk, the text to be made needs room in the
+// budget too (as much as the body; a little more for a page that is not UTF-8); once made, the text
+// stays counted until the walk takes it.
+void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &context)
+{
+    BodyBudget *budget = context.budget;
+    const qint64 textRoom = qint64(result.body.size());
+    if (budget && !budget->reserve(context.row, textRoom, context.cancel, context.running)) {
+        budget->release(result.budgeted);
+        page = FetchedPage();
+        page.stopped = true;
+        return;
+    }
+    try {
+        page.text = PageText::fromBody(std::move(result.body));
+    } catch (const OrvantaError &e) {
+        page.escaped = true; // the row gets no status; the caller records the message
+        page.escapedMessage = e.message();
+    }
+    if (budget) {
+        budget->add(page.textBytes());
+        budget->release(result.budgeted + textRoom);
+    }
+}
+} // namespace
+
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context)
 {
     FetchedPage page;
@@ -58,28 +85,15 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
     page.failed = result.failed;
     page.failure = result.failureMessage;
     page.finalUrl = result.finalUrl;
-    // Ahead of the walk, the text to be made needs room in the budget too (as much as the body; a
-    // little more for a page that is not UTF-8); once made, the text stays counted until the walk
-    // takes it.
-    BodyBudget *budget = context.budget;
-    const qint64 textRoom = qint64(result.body.size());
-    if (budget && !budget->reserve(context.row, textRoom, context.cancel, context.running)) {
-        budget->release(result.budgeted);
-        page = FetchedPage();
-        page.stopped = true;
-        return page;
+    page.format = PageLinks::formatOf(result.contentType, result.body);
+    if (page.format == PageLinks::Format::None) {
+        // a body that holds no links (an image, a PDF, JSON, ...) is not decoded at all
+        if (context.budget)
+            context.budget->release(result.budgeted);
+    } else {
+        makeText(page, std::move(result), context);
     }
-    try {
-        page.text = PageText::fromBody(std::move(result.body));
-    } catch (const OrvantaError &e) {
-        page.escaped = true; // the row gets no status; the caller records the message
-        page.escapedMessage = e.message();
-    }
-    if (budget) {
-        budget->add(page.textBytes());
-        budget->release(result.budgeted + textRoom);
-    }
-    if (page.escaped)
+    if (page.stopped || page.escaped)
         return page;
     page.status = result.statusLine;
     page.outcome = outcomeOfResponseCode(result.responseCode);

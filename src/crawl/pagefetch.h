@@ -1,6 +1,7 @@
 #pragma once
 
 #include "crawl/httpget.h"
+#include "crawl/pagelinks.h"
 #include "crawl/rowoutcome.h"
 #include "crawl/scanoptions.h"
 
@@ -16,7 +17,9 @@ struct FetchedPage
     QString status;      // "EMAIL", "PHONE" or the status line (empty when no response came)
     RowOutcome outcome = RowOutcome::None;
     bool requested = false;
-    QByteArray text;     // the page text in UTF-8: lines joined by CR LF, one after the last
+    QByteArray text;     // the page text in UTF-8: lines joined by CR LF, one after the last (empty
+                         // for a body that is not read for links)
+    PageLinks::Format format = PageLinks::Format::None; // how the text is read for links
     QString failure;     // the failure message of a failed request
     QString finalUrl;    // where the page was answered from, after its redirects (the links' base)
     bool failed = false;

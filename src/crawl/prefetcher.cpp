@@ -48,7 +48,7 @@ FetchedPage Prefetcher::take(qint64 row)
 
 void Prefetcher::work()
 {
-    void *connections = HttpGet::newConnectionCache();
+    CURLM *connections = HttpGet::newConnectionCache();
     HttpGet::Context context{connections, &m_cancel, m_running, &m_budget};
     for (;;) {
         std::pair<qint64, QString> job;

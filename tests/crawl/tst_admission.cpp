@@ -102,7 +102,13 @@ void TestAdmission::resolution_data()
     row("data", QStringLiteral("data:text/plain,hi"), kPage, r);
     row("mailto keeps its text", QStringLiteral("MAILTO:Team@Example.com"), kPage, QStringLiteral("MAILTO:Team@Example.com"));
     row("tel with a reference", QStringLiteral("tel:+1&#32;555"), kPage, QStringLiteral("tel:+1 555"));
-    row("web scheme without a host is kept as written", QStringLiteral("HTTP:././c"), kPage, QStringLiteral("HTTP:././c"));
+    row("another web scheme without slashes names a host", QStringLiteral("HTTP:././c"), kPage, QStringLiteral("http://./c"));
+    row("the page's scheme without slashes is relative", QStringLiteral("https:next.html"), kPage, QStringLiteral("https://example.com/docs/guide/next.html"));
+    row("an unparseable link is listed as written", QStringLiteral("http://h.test:99999/x"), kPage, QStringLiteral("http://h.test:99999/x"));
+    row("a stray percent is not encoded again", QStringLiteral("100%-cotton/a%20b.html"), kPage, QStringLiteral("https://example.com/docs/guide/100%-cotton/a%20b.html"));
+    row("a backslash is a slash", QStringLiteral("sub\\page.html"), kPage, QStringLiteral("https://example.com/docs/guide/sub/page.html"));
+    row("slashes after the scheme skipped", QStringLiteral("///other.test/x"), kPage, QStringLiteral("https://other.test/x"));
+    row("an empty path is the root", QStringLiteral("http://Other.test"), kPage, QStringLiteral("http://other.test/"));
     row("dots then name", QStringLiteral("..foo"), kPage, QStringLiteral("https://example.com/docs/guide/..foo"));
     row("non-ASCII path encoded", QStringLiteral("caf\u00e9.html"), kPage, QStringLiteral("https://example.com/docs/guide/caf%C3%A9.html"));
     row("encoded path unchanged", QStringLiteral("caf%C3%A9.html"), kPage, QStringLiteral("https://example.com/docs/guide/caf%C3%A9.html"));
@@ -110,7 +116,7 @@ void TestAdmission::resolution_data()
     row("extension is case-sensitive", QStringLiteral("photo.PNG"), kPage, QStringLiteral("https://example.com/docs/guide/photo.PNG"));
     row("query hides the extension", QStringLiteral("photo.png?v=2"), kPage, QStringLiteral("https://example.com/docs/guide/photo.png?v=2"));
     row("no path: file", QStringLiteral("about.html"), QStringLiteral("http://example.com"), QStringLiteral("http://example.com/about.html"));
-    row("start line, protocol-relative", QStringLiteral("//example.com"), QString(), QStringLiteral("http://example.com"));
+    row("start line, protocol-relative", QStringLiteral("//example.com"), QString(), QStringLiteral("http://example.com/"));
     row("start line without a scheme keeps its form", QStringLiteral("example.org/x"), QString(), QStringLiteral("example.org/x"));
     row("start line normalised", QStringLiteral("http://example.com/a/../b"), QString(), QStringLiteral("http://example.com/b"));
     row("start line with pdf", QStringLiteral("http://example.com/a.pdf"), QString(), r);
@@ -197,9 +203,9 @@ void TestAdmission::startLineForms_data()
 {
     QTest::addColumn<int>("scope");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("all domains") << int(ScopeChoice::AllDomainNames) << QStringLiteral("http://example.com");
-    QTest::newRow("domain only") << int(ScopeChoice::DomainNameOnly) << QStringLiteral("http://example.com");
-    QTest::newRow("subdomain only") << int(ScopeChoice::SubdomainNameOnly) << QStringLiteral("http://example.com");
+    QTest::newRow("all domains") << int(ScopeChoice::AllDomainNames) << QStringLiteral("http://example.com/");
+    QTest::newRow("domain only") << int(ScopeChoice::DomainNameOnly) << QStringLiteral("http://example.com/");
+    QTest::newRow("subdomain only") << int(ScopeChoice::SubdomainNameOnly) << QStringLiteral("http://example.com/");
 }
 
 void TestAdmission::startLineForms()

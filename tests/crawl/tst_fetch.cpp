@@ -17,6 +17,8 @@ private slots:
     void outcomes();
     void contactLinksAreNotRequested_data();
     void contactLinksAreNotRequested();
+    void unparseableUrlsAreNotSent_data();
+    void unparseableUrlsAreNotSent();
     void agentHeader();
     void bodyCap();
     void tls_data();
@@ -81,6 +83,10 @@ void TestFetch::outcomes_data()
     row("windows-1252", "/cp1252", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9 \u201cq\u201d\r\nx\r\n"));
     row("UTF-8 BOM with invalid bytes", "/badbom", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("ok \ufffd end\r\n"));
     row("line ends", "/lines", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));
+    row("an image is not read for links", "/typed?type=image/png", "HTTP/1.1 200 OK", RowOutcome::Ok, none, none);
+    row("plain text is not read for links", "/typed?type=text/plain", "HTTP/1.1 200 OK", RowOutcome::Ok, none, none);
+    row("XHTML is read", "/typed?type=application/xhtml%2Bxml", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("<p><a href='/inside'>x</a>\r\n"));
+    row("an untyped body that starts like HTML is read", "/untyped", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("<p><a href='/inside'>x</a>\r\n"));
     row("empty body", "/empty", "HTTP/1.1 200 OK", RowOutcome::Ok, none, none);
     row("garbage instead of HTTP", "/garbage", "", RowOutcome::None, QStringLiteral("."), none);
     row("truncated chunked body", "/truncated-chunked", "HTTP/1.1 200 OK", RowOutcome::Ok, QStringLiteral("."), QStringLiteral("hello\r\n"));
@@ -128,6 +134,30 @@ void TestFetch::contactLinksAreNotRequested_data()
     QTest::newRow("refused port") << QStringLiteral("http://127.0.0.1:1/") << QString() << true;
     QTest::newRow("unknown host") << QStringLiteral("http://nonexistent.invalid/") << QString() << true;
     QTest::newRow("unknown scheme") << QStringLiteral("ftp://127.0.0.1/") << QString() << true;
+}
+
+void TestFetch::unparseableUrlsAreNotSent_data()
+{
+    QTest::addColumn<QString>("url");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a port above 65535") << QStringLiteral("http://127.0.0.1:65617/") << QStringLiteral("the port is above 65535");
+    QTest::newRow("scheme-relative with a bad port") << QStringLiteral("//127.0.0.1:99999/x") << QStringLiteral("the port is above 65535");
+    QTest::newRow("a forbidden host character") << QStringLiteral("http://a<b/") << QStringLiteral("the host holds a character a host cannot hold (\"<\")");
+    QTest::newRow("a bad IPv6 address") << QStringLiteral("http://[1:2/") << QStringLiteral("invalid IPv6 address");
+}
+
+void TestFetch::unparseableUrlsAreNotSent()
+{
+    // a port above 65535 was once taken modulo 65536: here 65617 would have been the test server's
+    // neighbour 81; nothing is sent anywhere
+    QFETCH(QString, url);
+    QFETCH(QString, reason);
+    PendingErrors errors;
+    const FetchedPage page = PageFetch::fetch(url, options(), errors);
+    QVERIFY(page.failed);
+    QCOMPARE(page.status, QString());
+    QCOMPARE(page.failure, QStringLiteral("Invalid URL: ") + reason);
+    QVERIFY2(errors.text().startsWith(u'[' + url + QStringLiteral("] Invalid URL: ") + reason), qPrintable(errors.text()));
 }
 
 void TestFetch::contactLinksAreNotRequested()

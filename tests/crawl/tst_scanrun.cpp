@@ -262,11 +262,11 @@ void TestScanRun::linksResolveAgainstTheFinalUrlAndBase()
 {
     Run run;
     run.collect(settings(m_server.url(QStringLiteral("/library")) + u'\n' + page("based.html"), true, false));
-    // the <base href> value is itself a hyperlink value, and the links after it resolve against it
+    // the links of a page resolve against its <base href>, which is no link of its own
     QCOMPARE(run.host.rows.captions(), (QStringList{m_server.url(QStringLiteral("/library")), page("based.html"),
-                                                    m_server.url(QStringLiteral("/library/intro.html")), page("dot/"),
+                                                    m_server.url(QStringLiteral("/library/intro.html")),
                                                     page("dot/a.html")}));
-    QCOMPARE(run.statuses(), QStringList(5, QStringLiteral("200")));
+    QCOMPARE(run.statuses(), QStringList(4, QStringLiteral("200")));
 }
 
 void TestScanRun::stopReachesATricklingTransfer_data()
