@@ -1,9 +1,9 @@
 // Reading the links of a 5 MB page with 50 000 links, and their admission into a list of 100 000 rows.
 // Run: build/bench/bench_admission
-#include "crawl/admission.h"
-#include "crawl/pagelinks.h"
-#include "crawl/resultrows.h"
-#include "crawl/scanhost.h"
+#include "crawl/scan/admission.h"
+#include "crawl/links/pagelinks.h"
+#include "crawl/scan/resultrows.h"
+#include "crawl/scan/scanhost.h"
 
 #include <QElapsedTimer>
 #include <cstdio>

@@ -1,6 +1,6 @@
 // Exporting 100 000 rows to CSV and to XLS: seconds and the memory the export adds.
 // Run: build-rel/bench/bench_export [folder]
-#include "crawl/resultrows.h"
+#include "crawl/scan/resultrows.h"
 #include "export/textexport.h"
 #include "export/xlsexport.h"
 

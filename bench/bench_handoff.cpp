@@ -1,8 +1,8 @@
 // The cost of the waiting hand-off: one row's host steps (row count, loading, status, row count)
 // carried out on the main thread while the worker waits, against the same steps called directly.
 // Run: build-rel/bench/bench_handoff
-#include "crawl/blockinghost.h"
-#include "crawl/resultrows.h"
+#include "crawl/scan/blockinghost.h"
+#include "crawl/scan/resultrows.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -1,6 +1,6 @@
 // Appending rows to the results list one page at a time, as orvanta-cli does: a million rows in pages
 // of 50, then the same million rows one at a time.
-#include "crawl/resultrows.h"
+#include "crawl/scan/resultrows.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

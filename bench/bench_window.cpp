@@ -6,7 +6,7 @@
 #include "support/controllookup.h"
 #include "app/resultsmodel.h"
 #include "app/windowhost.h"
-#include "crawl/blockinghost.h"
+#include "crawl/scan/blockinghost.h"
 
 #include <QApplication>
 #include <QMenu>

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Peak memory of orvanta-cli on large answers: one 64 MiB page; 32 pages of 64 MiB at --parallel 32;
-# a page of a million links.
+# a page of a million links; 50 MiB of tags that never close; 50 MiB of nested elements.
 # Usage: bench/hostile.sh [build dir]
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -23,3 +23,5 @@ measure() {
 measure "one 64 MiB page" --parallel 1 "$base/big?mb=64"
 measure "32 pages of 64 MiB, --parallel 32" --parallel 32 "$base/hub?n=32&mb=64"
 measure "a page of a million links" --parallel 8 "$base/many?n=1000000"
+measure "50 MiB of unclosed tags" --parallel 1 "$base/tags?mb=50"
+measure "50 MiB of nested elements" --parallel 1 "$base/deep?mb=50"

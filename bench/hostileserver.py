@@ -4,6 +4,8 @@
 /big?mb=N&i=K   a page of N MiB (a link, then filler), with its Content-Length
 /hub?n=N&mb=M   a page that links N pages of M MiB
 /many?n=N       a page of N distinct e-mail links (rows that are never requested)
+/tags?mb=N      N MiB of tags that never close ("<a <b <base "), then a link
+/deep?mb=N      N MiB of nested <div> elements, then a link
 Prints the port as one line, then serves until its standard input closes.
 """
 import http.server
@@ -33,6 +35,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
                     sent += len(piece)
             except OSError:
                 pass
+            return
+        if url.path in ("/tags", "/deep"):
+            size = int(q.get("mb", ["50"])[0]) << 20
+            unit = b"<a <b <base " if url.path == "/tags" else b"<div>"
+            body = unit * (size // len(unit)) + b"><a href='/after'>after</a>"
+            send_body(self, 200, body)
             return
         if url.path == "/hub":
             n, mb = int(q.get("n", ["32"])[0]), int(q.get("mb", ["64"])[0])

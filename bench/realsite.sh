@@ -11,13 +11,10 @@ parallel="${2:-8}"
 root=/usr/share/doc/python3.11/html
 [ -d "$root" ] || { echo "install python3.11-doc first" >&2; exit 2; }
 tmp=$(mktemp -d)
-fifo="$tmp/in"; mkfifo "$fifo"
-exec 3<>"$fifo"
-python3 "$here/docserver.py" "$root" --log "$tmp/requests.log" <&3 > "$tmp/port" &
-server=$!
-trap 'exec 3>&-; kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
-url="http://127.0.0.1:$(head -n1 "$tmp/port")/index.html"
+DOCS_CLEAN=$tmp
+source "$here/sitelib.sh"
+start_docs "$root" "$tmp/requests.log"
+url="$DOCS_SITE/index.html"
 
 /usr/bin/time -f "%U %S %e %M" -o "$tmp/time" "$build/src/cli/orvanta-cli" --recursive --scope host \
   --parallel "$parallel" --errors "$tmp/errors.txt" "$url" > "$tmp/out" 2>/dev/null || true

@@ -14,3 +14,19 @@ start_site() {
   SITE_URL="http://127.0.0.1:$(head -n1 "$fifo.port")/p/0.html"
   read -r SITE_DOCUMENTS SITE_BROKEN < <(sed -n 2p "$fifo.port")
 }
+
+# start_docs ROOT LOG serves a folder of documents on 127.0.0.1 with bench/docserver.py (every
+# request's path appended to LOG), sets DOCS_SITE to its address (no slash at the end), and stops the
+# server when the script exits.
+start_docs() {
+  local here fifo
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  fifo=$(mktemp -u); mkfifo "$fifo"
+  exec 4<>"$fifo"
+  python3 "$here/docserver.py" "$1" --log "$2" <&4 > "$fifo.port" &
+  DOCS_PID=$!
+  DOCS_TMP=$fifo
+  trap 'exec 4>&-; kill $DOCS_PID 2>/dev/null; rm -f "$DOCS_TMP" "$DOCS_TMP".*; [ -z "${DOCS_CLEAN:-}" ] || rm -rf "$DOCS_CLEAN"' EXIT
+  for _ in $(seq 50); do [ -s "$fifo.port" ] && break; sleep 0.1; done
+  DOCS_SITE="http://127.0.0.1:$(head -n1 "$fifo.port")"
+}

@@ -1,9 +1,9 @@
 // Admission with URL resolution: a link (field 1) found on a page (field 2), under each scope choice.
 // A caption that admission appends for a web link is already in its final form: resolving it again
 // gives it back.
-#include "crawl/admission.h"
-#include "crawl/linkresolution.h"
-#include "crawl/scanhost.h"
+#include "crawl/scan/admission.h"
+#include "crawl/links/linkresolution.h"
+#include "crawl/scan/scanhost.h"
 #include "fuzzinput.h"
 
 namespace {

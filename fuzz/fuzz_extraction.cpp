@@ -1,6 +1,6 @@
 // Reading the links of any page text with the HTML parser, as a page and as a sitemap, and the two
 // attribute readers on their own.
-#include "crawl/pagelinks.h"
+#include "crawl/links/pagelinks.h"
 #include "fuzzinput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)

@@ -1,5 +1,5 @@
 // Decoding fetched bodies and read files: any bytes. A page text is UTF-8 with CR LF line ends only.
-#include "crawl/pagetext.h"
+#include "crawl/fetch/pagetext.h"
 #include "fuzzinput.h"
 #include "platform/textcodec.h"
 

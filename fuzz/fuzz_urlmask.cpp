@@ -1,7 +1,7 @@
 // The ignore masks: a mask (field 1) against a text (field 2). For ASCII masks without sets the
 // result agrees with a plain matcher of "*" and "?" (a "?" right after a "*" is absorbed by it).
 #include "platform/error.h"
-#include "crawl/urlmask.h"
+#include "crawl/links/urlmask.h"
 #include "fuzzinput.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 #include "app/appidentity.h"
 #include "app/appservices.h"
 #include "app/mainwindowcontrols.h"
-#include "crawl/pendingerrors.h"
+#include "crawl/scan/pendingerrors.h"
 
 #include <QMainWindow>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/rowoutcome.h"
+#include "crawl/scan/rowoutcome.h"
 
 #include <QIcon>
 

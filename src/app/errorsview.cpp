@@ -1,6 +1,6 @@
 #include "app/errorsview.h"
 
-#include "crawl/pendingerrors.h"
+#include "crawl/scan/pendingerrors.h"
 
 #include <QPlainTextEdit>
 #include <QScrollBar>

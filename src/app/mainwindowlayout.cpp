@@ -5,7 +5,7 @@
 #include "app/appicons.h"
 #include "app/apptexts.h"
 #include "app/griddelegate.h"
-#include "crawl/scanoptions.h"
+#include "crawl/scan/runsettings.h"
 #include "services/gui/windowplacement.h"
 
 #include <QButtonGroup>

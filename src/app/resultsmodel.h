@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/resultrows.h"
+#include "crawl/scan/resultrows.h"
 
 #include <QAbstractTableModel>
 

@@ -4,12 +4,12 @@
 #include "app/mainwindowcontrols.h"
 #include "app/resultsmodel.h"
 #include "app/windowhost.h"
-#include "crawl/blockinghost.h"
-#include "crawl/pagefetch.h"
-#include "crawl/pendingerrors.h"
-#include "crawl/scanrunner.h"
-#include "crawl/startrules.h"
-#include "crawl/texttools.h"
+#include "crawl/scan/blockinghost.h"
+#include "crawl/scan/pagefetch.h"
+#include "crawl/scan/pendingerrors.h"
+#include "crawl/scan/scanrunner.h"
+#include "crawl/scan/startrules.h"
+#include "crawl/links/texttools.h"
 #include "platform/error.h"
 
 #include <QApplication>

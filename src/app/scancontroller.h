@@ -1,7 +1,7 @@
 #pragma once
 
 #include "app/appservices.h"
-#include "crawl/scanoptions.h"
+#include "crawl/fetch/scanoptions.h"
 
 #include <QObject>
 #include <atomic>

@@ -3,7 +3,7 @@
 #include "app/apptexts.h"
 #include "app/mainwindowcontrols.h"
 #include "app/settingsstore.h"
-#include "crawl/scanoptions.h"
+#include "crawl/fetch/scanoptions.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/scanhost.h"
+#include "crawl/scan/scanhost.h"
 
 #include <functional>
 

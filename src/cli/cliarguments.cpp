@@ -1,7 +1,7 @@
 #include "cli/cliarguments.h"
 
-#include "crawl/startrules.h"
-#include "crawl/texttools.h"
+#include "crawl/scan/startrules.h"
+#include "crawl/links/texttools.h"
 #include "platform/listseparator.h"
 #include "platform/textcodec.h"
 

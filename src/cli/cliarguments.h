@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/scanoptions.h"
+#include "crawl/scan/runsettings.h"
 
 #include <QChar>
 #include <QString>

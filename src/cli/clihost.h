@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/resultrows.h"
-#include "crawl/scanhost.h"
+#include "crawl/scan/resultrows.h"
+#include "crawl/scan/scanhost.h"
 
 class QTextStream;
 

@@ -1,6 +1,6 @@
 #include "cli/reports.h"
 
-#include "crawl/httpget.h"
+#include "crawl/fetch/httpget.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "crawl/resultrows.h"
-#include "crawl/scanoptions.h"
+#include "crawl/scan/resultrows.h"
+#include "crawl/scan/runsettings.h"
 
 #include <QByteArray>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "export/textexport.h"
 
-#include "crawl/resultrows.h"
+#include "crawl/scan/resultrows.h"
 #include "platform/atomicfile.h"
 
 namespace TextExport {

@@ -1,6 +1,6 @@
 #include "services/transport.h"
 
-#include "crawl/curlsetup.h"
+#include "crawl/fetch/curlsetup.h"
 
 #include <QStringDecoder>
 #include <QUrl>

@@ -3,7 +3,7 @@
 #include "services/identity.h"
 #include "services/transport.h"
 
-#include "crawl/texttools.h"
+#include "crawl/links/texttools.h"
 
 namespace {
 

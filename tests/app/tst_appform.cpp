@@ -5,7 +5,7 @@
 #include "app/settingsstore.h"
 #include "app/versioninfo.h"
 #include "app/errorsview.h"
-#include "crawl/scanoptions.h"
+#include "crawl/fetch/scanoptions.h"
 #include "platform/listseparator.h"
 #include "services/gui/newversion.h"
 #include "services/updatecheck.h"

@@ -1,6 +1,6 @@
-#include "crawl/admission.h"
+#include "crawl/scan/admission.h"
 #include "platform/error.h"
-#include "crawl/sitescope.h"
+#include "crawl/links/sitescope.h"
 #include "support/recordinghost.h"
 
 #include <QRandomGenerator>

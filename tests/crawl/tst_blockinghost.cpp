@@ -1,7 +1,7 @@
-#include "crawl/blockinghost.h"
-#include "crawl/collector.h"
-#include "crawl/scanrunner.h"
-#include "crawl/pendingerrors.h"
+#include "crawl/scan/blockinghost.h"
+#include "crawl/scan/collector.h"
+#include "crawl/scan/scanrunner.h"
+#include "crawl/scan/pendingerrors.h"
 #include "support/recordinghost.h"
 
 #include <QSignalSpy>

@@ -1,6 +1,6 @@
-#include "crawl/pagefetch.h"
-#include "crawl/pagetext.h"
-#include "crawl/pendingerrors.h"
+#include "crawl/scan/pagefetch.h"
+#include "crawl/fetch/pagetext.h"
+#include "crawl/scan/pendingerrors.h"
 #include "support/testserver.h"
 
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "crawl/pagelinks.h"
+#include "crawl/links/pagelinks.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
-#include "crawl/collector.h"
-#include "crawl/scanrunner.h"
-#include "crawl/pendingerrors.h"
+#include "crawl/scan/collector.h"
+#include "crawl/scan/scanrunner.h"
+#include "crawl/scan/pendingerrors.h"
 #include "support/recordinghost.h"
 #include "support/testserver.h"
 

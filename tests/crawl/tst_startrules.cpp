@@ -1,4 +1,4 @@
-#include "crawl/startrules.h"
+#include "crawl/scan/startrules.h"
 
 #include <QTest>
 

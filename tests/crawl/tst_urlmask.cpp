@@ -1,5 +1,5 @@
 #include "platform/error.h"
-#include "crawl/urlmask.h"
+#include "crawl/links/urlmask.h"
 
 #include <QTest>
 

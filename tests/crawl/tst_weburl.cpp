@@ -1,4 +1,4 @@
-#include "crawl/weburl.h"
+#include "crawl/links/weburl.h"
 
 #include <QTest>
 

@@ -1,4 +1,4 @@
-#include "crawl/resultrows.h"
+#include "crawl/scan/resultrows.h"
 #include "export/textexport.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "services/gui/feedbackform.h"
 #include "services/gui/windowplacement.h"
 
-#include "crawl/texttools.h"
+#include "crawl/links/texttools.h"
 
 #include <QApplication>
 #include <QFrame>

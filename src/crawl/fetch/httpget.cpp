@@ -1,0 +1,183 @@
+#include "crawl/fetch/httpget.h"
+
+#include "crawl/fetch/curlsetup.h"
+#include "crawl/fetch/httptransfer.h"
+
+#include <QElapsedTimer>
+#include <QStringList>
+#include <QThread>
+
+using HttpTransfer::Transfer;
+
+namespace HttpGet {
+
+int responseCodeOf(const QString &statusLine)
+{
+    const QStringList fields = statusLine.split(u' ');
+    if (fields.size() < 2)
+        return -1;
+    QString number = fields.at(1);
+    const qsizetype dot = number.indexOf(u'.');
+    if (dot >= 0)
+        number.truncate(dot);
+    bool ok = false;
+    const int code = number.toInt(&ok);
+    return ok ? code : -1;
+}
+
+CURLM *newConnectionCache()
+{
+    CurlSetup::ensureInitialised();
+    return curl_multi_init();
+}
+
+void freeConnectionCache(CURLM *cache)
+{
+    if (cache)
+        curl_multi_cleanup(cache);
+}
+
+qint64 retryAfterMs(const QByteArray &value, const QDateTime &now)
+{
+    const QByteArray text = value.trimmed();
+    if (text.isEmpty())
+        return -1;
+    qint64 ms = -1;
+    bool digits = true;
+    for (const char c : text)
+        digits = digits && c >= '0' && c <= '9';
+    if (digits) {
+        bool ok = false;
+        const qint64 seconds = text.toLongLong(&ok);
+        if (ok && seconds <= kMaxRetryWaitMs / 1000)
+            ms = seconds * 1000;
+    } else {
+        // an HTTP date ("Sun, 06 Nov 1994 08:49:37 GMT") is an RFC 2822 date with a named zone
+        QString date = QString::fromLatin1(text);
+        if (date.endsWith(QStringLiteral(" GMT")))
+            date = date.chopped(4) + QStringLiteral(" +0000");
+        const QDateTime when = QDateTime::fromString(date, Qt::RFC2822Date);
+        if (when.isValid())
+            ms = qMax<qint64>(0, now.msecsTo(when));
+    }
+    return ms >= 0 && ms <= kMaxRetryWaitMs ? ms : -1;
+}
+
+namespace {
+// Waits `ms`, looking at the stop flags every 50 ms; false when a stop request or the cancel flag came.
+bool waitUnlessStopped(qint64 ms, const Context &context)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < ms) {
+        if ((context.cancel && context.cancel->load()) || (context.running && !context.running->load()))
+            return false;
+        QThread::msleep(ulong(qMin<qint64>(50, ms - clock.elapsed())));
+    }
+    return true;
+}
+// A request ended by a stop request: it reports nothing, and its body is dropped.
+void endAsStopped(HttpResult &result, Transfer &t)
+{
+    result = HttpResult();
+    result.stopped = true;
+    t.keepBody = false;
+}
+} // namespace
+
+HttpResult get(const QString &url, const ScanOptions &options, const Context &context)
+{
+    CurlSetup::ensureInitialised();
+    HttpResult result;
+    Transfer t;
+    t.context = &context;
+    t.clock.start();
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    CURLM *multi = context.connections ? context.connections : curl_multi_init();
+    CURL *h = curl_easy_init();
+    curl_slist *headers = nullptr;
+    if (options.agent.isEmpty())
+        headers = curl_slist_append(headers, "User-Agent:"); // no User-Agent header at all
+    HttpTransfer::configure(h, t, options, headers, errorBuffer);
+
+    QByteArray target = HttpTransfer::wireUrl(url);
+    int redirects = 0;
+    int retries = 0;
+    for (;;) {
+        curl_easy_setopt(h, CURLOPT_URL, target.constData());
+        errorBuffer[0] = 0;
+        bool readTimedOut = false;
+        bool stopped = false;
+        const CURLcode rc = HttpTransfer::perform(multi, h, t, options.responseTimeout, readTimedOut, context, stopped);
+        if (stopped || t.stoppedForBudget) {
+            endAsStopped(result, t);
+            break;
+        }
+        // after a redirect whose next request failed, this is still the redirect's status line
+        result.statusLine = QString::fromLatin1(t.statusLine);
+        char *effective = nullptr;
+        if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
+            result.finalUrl = QString::fromUtf8(effective);
+        result.responseCode = responseCodeOf(result.statusLine);
+        const int code = result.responseCode;
+
+        if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && (t.capped || t.skippedBody))) {
+            result.failed = true;
+            if (readTimedOut)
+                result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.responseTimeout);
+            else if (rc == CURLE_OUT_OF_MEMORY && !t.headersDone)
+                // the transfer library refuses a header line beyond its limit with an out-of-memory code
+                result.failureMessage = QStringLiteral("Response header too large: a header line is longer than 100 KiB");
+            else
+                result.failureMessage = CurlSetup::failureText(rc, errorBuffer);
+            break;
+        }
+        if (code >= 300 && code <= 399 && code != 304) {
+            const QByteArray next = HttpTransfer::redirectTarget(target, t.location);
+            if (!next.isEmpty()) {
+                if (++redirects < HttpGet::kRedirectMax) {
+                    target = next;
+                    continue;
+                }
+                // the last redirect answer allowed is the final response; a chain this long (a loop,
+                // most often) is a broken link
+                result.failed = true;
+                result.failureMessage = QStringLiteral("Redirect limit reached: %1 redirects followed")
+                                            .arg(HttpGet::kRedirectMax - 1);
+                break;
+            }
+        }
+        if ((code == 429 || code == 503) && options.retry && retries < kMaxRetries) {
+            const qint64 wait = retryAfterMs(t.retryAfter, QDateTime::currentDateTimeUtc());
+            if (wait >= 0) {
+                if (!waitUnlessStopped(wait, context)) {
+                    endAsStopped(result, t);
+                    break;
+                }
+                ++retries;
+                continue;
+            }
+        }
+        if (code < 200 || code > 299) {
+            result.failed = true;
+            result.failureMessage = result.statusLine;
+        }
+        break;
+    }
+    if (t.keepBody && !result.stopped) {
+        result.contentType = t.contentType;
+        result.body = std::move(t.body);
+        result.budgeted = t.reserved; // handed on: the caller releases it
+        t.reserved = 0;
+    }
+    t.releaseReserved();
+
+    curl_easy_cleanup(h);
+    if (!context.connections)
+        curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
+    return result;
+}
+
+} // namespace HttpGet

@@ -1,0 +1,215 @@
+#include "crawl/fetch/httptransfer.h"
+
+#include "crawl/fetch/curlsetup.h"
+
+namespace HttpTransfer {
+
+namespace {
+
+size_t onHeader(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    t->lastActivity = t->clock.elapsed();
+    QByteArray line(data, qsizetype(length));
+    if (line == "\r\n" || line == "\n") {
+        t->headersDone = true;
+        // the end of an answer's headers: an answer other than 1xx and 2xx ends here, so an error
+        // page (or a redirect's page) is never read, however large or endless
+        const int code = HttpGet::responseCodeOf(QString::fromLatin1(t->statusLine));
+        if (!(code >= 100 && code <= 299)) {
+            t->skippedBody = true;
+            return 0; // stops the transfer; that connection is not reused
+        }
+        return length;
+    }
+    if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0)
+        t->location = line.mid(9).trimmed();
+    if (line.size() > 12 && qstrnicmp(line.constData(), "retry-after:", 12) == 0)
+        t->retryAfter = line.mid(12).trimmed();
+    if (line.size() > 13 && qstrnicmp(line.constData(), "content-type:", 13) == 0)
+        t->contentType = line.mid(13).trimmed();
+    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody) {
+        // room for the whole body at once (capped), so it is never copied while it grows
+        bool ok = false;
+        const qint64 announced = line.mid(15).trimmed().toLongLong(&ok);
+        if (ok && announced > 0)
+            t->body.reserve(qsizetype(qMin(announced, HttpGet::kBodyCap)));
+    }
+    if (line.startsWith("HTTP/")) {
+        t->headersDone = false;
+        t->location.clear();
+        t->retryAfter.clear();
+        t->contentType.clear();
+        t->releaseReserved();
+        while (line.endsWith('\n') || line.endsWith('\r'))
+            line.chop(1);
+        t->statusLine = line;
+        const int code = HttpGet::responseCodeOf(QString::fromLatin1(line));
+        t->keepBody = code >= 200 && code <= 299;
+        t->body.clear();
+    }
+    return length;
+}
+
+size_t onBody(char *data, size_t size, size_t count, void *user)
+{
+    auto *t = static_cast<Transfer *>(user);
+    const size_t length = size * count;
+    t->lastActivity = t->clock.elapsed();
+    if (!t->keepBody)
+        return length;
+    const HttpGet::Context *context = t->context;
+    if (context && context->budget) {
+        if (!context->budget->reserve(context->row, qint64(length), context->cancel, context->running)) {
+            t->stoppedForBudget = true;
+            return 0; // stopped while waiting for room: the transfer ends as a stopped one
+        }
+        t->reserved += qint64(length);
+        t->lastActivity = t->clock.elapsed(); // the wait for room is not the server's silence
+    }
+    const qint64 room = HttpGet::kBodyCap - t->body.size();
+    if (qint64(length) > room) {
+        t->body.append(data, qsizetype(room));
+        t->capped = true;
+        return 0; // stops the transfer
+    }
+    t->body.append(data, qsizetype(length));
+    return length;
+}
+
+int onConnected(void *user, char *, char *, int, int)
+{
+    auto *t = static_cast<Transfer *>(user);
+    t->connected = true;
+    t->lastActivity = t->clock.elapsed();
+    return CURL_PREREQFUNC_OK;
+}
+
+long asLong32(qint64 value)
+{
+    return long(qint32(value & 0xffffffff)); // the low 32 bits, as the options are 32-bit values
+}
+
+} // namespace
+
+void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer)
+{
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(h, CURLOPT_PROXY, ""); // no proxy, not even one from the environment
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies live for this call's chain only
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    const QByteArray agent = options.agent.toUtf8();
+    if (!agent.isEmpty())
+        curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData()); // copied by libcurl
+    const long connectMs = asLong32(options.connectionTimeout);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 0L);
+
+    // TLS 1.0 to 1.3; the old versions need the lowest security level of the cipher list
+    curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_DEFAULT));
+    curl_easy_setopt(h, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0");
+    CurlSetup::applyCertificateChecks(h, !options.acceptInvalidCerts);
+
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
+    curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, onConnected);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
+}
+
+CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
+                 const HttpGet::Context &context, bool &stopped)
+{
+    const std::atomic<bool> *cancel = context.cancel;
+    qint64 stopSeenAt = -1;
+    t.connected = false;
+    t.skippedBody = false;
+    t.headersDone = false;
+    t.socketBytes = -1;
+    curl_multi_add_handle(multi, h);
+    CURLcode result = CURLE_OK;
+    for (;;) {
+        if (CurlSetup::advance(multi, &result))
+            break;
+        if (cancel && cancel->load()) {
+            result = CURLE_ABORTED_BY_CALLBACK;
+            stopped = true;
+            break;
+        }
+        if (context.running && !context.running->load()) {
+            // a stop request lets the transfer finish for a moment, then cancels it
+            if (stopSeenAt < 0)
+                stopSeenAt = t.clock.elapsed();
+            if (t.clock.elapsed() - stopSeenAt >= HttpGet::kStopGraceMs) {
+                result = CURLE_ABORTED_BY_CALLBACK;
+                stopped = true;
+                break;
+            }
+        }
+        int wait = (cancel || context.running) ? 50 : 1000;
+        if (t.connected && responseTimeout > 0) {
+            // any byte the connection received restarts the wait, also inside a header line that is
+            // still arriving (the header callback sees whole lines only)
+            const qint64 received = CurlSetup::bytesReceived(multi);
+            if (received >= 0 && received != t.socketBytes) {
+                t.socketBytes = received;
+                t.lastActivity = t.clock.elapsed();
+            }
+            wait = qMin(wait, 250); // looks at the connection at least four times a second
+            const qint64 idle = t.clock.elapsed() - t.lastActivity;
+            if (idle >= responseTimeout) {
+                readTimedOut = true;
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            wait = int(qMin<qint64>(wait, responseTimeout - idle));
+        }
+        curl_multi_poll(multi, nullptr, 0, qMax(wait, 1), nullptr);
+    }
+    curl_multi_remove_handle(multi, h);
+    return result;
+}
+
+QByteArray wireUrl(const QString &url)
+{
+    const QByteArray utf8 = url.toUtf8();
+    QByteArray out;
+    out.reserve(utf8.size());
+    for (const char c : utf8) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7F) {
+            static const char hex[] = "0123456789ABCDEF";
+            out += '%';
+            out += hex[byte >> 4];
+            out += hex[byte & 15];
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+QByteArray redirectTarget(const QByteArray &current, const QByteArray &location)
+{
+    if (location.isEmpty())
+        return QByteArray();
+    CURLU *url = curl_url();
+    QByteArray out;
+    if (curl_url_set(url, CURLUPART_URL, current.constData(), CURLU_NON_SUPPORT_SCHEME | CURLU_GUESS_SCHEME) == CURLUE_OK
+        && curl_url_set(url, CURLUPART_URL, location.constData(), CURLU_NON_SUPPORT_SCHEME | CURLU_URLENCODE) == CURLUE_OK) {
+        char *text = nullptr;
+        if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) {
+            out = text;
+            curl_free(text);
+        }
+    }
+    curl_url_cleanup(url);
+    return out;
+}
+
+} // namespace HttpTransfer

@@ -1,0 +1,57 @@
+#pragma once
+
+#include "crawl/fetch/bodybudget.h"
+#include "crawl/fetch/httpget.h"
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <curl/curl.h>
+
+// The transfer of one GET on a libcurl handle: what the callbacks collect, the handle's set-up, the
+// loop that runs it with our own response time-out and stop rules, and the URL forms on the wire.
+namespace HttpTransfer {
+
+// State of one call, shared by the hops of a redirect chain.
+struct Transfer
+{
+    QByteArray statusLine;
+    bool keepBody = false;
+    bool capped = false;
+    bool skippedBody = false; // the answer is final and outside 200-299: its body is not downloaded
+    QByteArray location;      // the Location header of the last answer, as sent
+    QByteArray retryAfter;    // its Retry-After header
+    QByteArray contentType;   // its Content-Type header
+    bool connected = false;
+    QByteArray body;
+    QElapsedTimer clock;
+    qint64 lastActivity = 0;
+    qint64 socketBytes = -1;   // what the connection had received at the last look
+    bool headersDone = false;  // the blank line after the last answer's headers arrived
+    // the budget of the requests running ahead, and what this request holds of it
+    const HttpGet::Context *context = nullptr;
+    qint64 reserved = 0;
+    bool stoppedForBudget = false;
+
+    void releaseReserved()
+    {
+        if (reserved > 0 && context && context->budget)
+            context->budget->release(reserved);
+        reserved = 0;
+    }
+};
+
+// Sets the handle up for the scan's rules and points its callbacks at `t`.
+void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer);
+// Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT with `readTimedOut`
+// set when no data came for longer than the response time-out. `stopped` is set when a stop request
+// or the cancel flag ended it.
+CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
+                 const HttpGet::Context &context, bool &stopped);
+// A request line cannot carry spaces or control characters: they go on the wire percent-encoded, as a
+// browser sends them. Everything else is sent as the row holds it.
+QByteArray wireUrl(const QString &url);
+// Where a redirect answer points: its Location resolved against the URL that was asked, as the
+// transfer library resolves it when it follows redirects itself; empty without a usable Location.
+QByteArray redirectTarget(const QByteArray &current, const QByteArray &location);
+
+} // namespace HttpTransfer

@@ -1,0 +1,101 @@
+#include "crawl/links/linkresolution.h"
+
+#include "crawl/links/charrefs.h"
+
+namespace LinkResolution {
+
+namespace {
+
+bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The scheme of a link in lower case, or empty when the link has none.
+QString schemeOf(const QString &link)
+{
+    if (link.isEmpty() || !isAsciiLetter(link.front().unicode()))
+        return QString();
+    for (qsizetype i = 1; i < link.size(); ++i) {
+        const char16_t c = link[i].unicode();
+        if (c == u':')
+            return link.left(i).toLower();
+        if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+            return QString();
+    }
+    return QString();
+}
+
+bool isSchemeRelative(const QString &link)
+{
+    return link.size() > 2 && (link[0] == u'/' || link[0] == u'\\') && (link[1] == u'/' || link[1] == u'\\');
+}
+
+} // namespace
+
+QString clean(const QString &value)
+{
+    return WebUrl::stripped(value);
+}
+
+QString attributeValue(const QString &value)
+{
+    return clean(CharRefs::decodeAttribute(value));
+}
+
+Kind kindOf(const QString &link)
+{
+    const QString scheme = schemeOf(link);
+    if (scheme.isEmpty())
+        return Kind::Relative;
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return Kind::Web;
+    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
+        return Kind::Contact;
+    return Kind::Other;
+}
+
+WebUrl::Url parseBase(const QString &url)
+{
+    return url.isEmpty() ? WebUrl::Url() : WebUrl::parse(url).url;
+}
+
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base)
+{
+    const Kind kind = kindOf(link);
+    switch (kind) {
+    case Kind::Other:
+        return std::nullopt;
+    case Kind::Contact:
+        return link;
+    case Kind::Web:
+    case Kind::Relative:
+        break;
+    }
+    WebUrl::Result parsed;
+    if (kind == Kind::Relative && !base.isValid()) {
+        // a start line: nothing to resolve against
+        if (!isSchemeRelative(link))
+            return link;
+        parsed = WebUrl::parse(QLatin1String("http:") + link);
+    } else {
+        parsed = WebUrl::parse(link, &base);
+    }
+    // a link no browser can parse is listed as written, and reported broken when it is requested
+    return parsed.ok() ? parsed.url.href() : link;
+}
+
+QString whyUnparseable(const QString &url)
+{
+    const Kind kind = kindOf(url);
+    if (kind == Kind::Web)
+        return WebUrl::parse(url).error;
+    if (kind == Kind::Relative && isSchemeRelative(url))
+        return WebUrl::parse(QLatin1String("http:") + url).error;
+    return QString();
+}
+
+QString documentKey(const QString &caption)
+{
+    const qsizetype hash = caption.indexOf(u'#');
+    return hash < 0 ? caption : caption.left(hash);
+}
+
+} // namespace LinkResolution

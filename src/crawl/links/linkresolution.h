@@ -1,0 +1,40 @@
+#pragma once
+
+#include "crawl/links/weburl.h"
+
+#include <QString>
+#include <optional>
+
+// How a link becomes the URL of a row, as a browser resolves it: the value cleaned of the blanks a
+// browser ignores, its scheme read ignoring case, and http and https links parsed against the page's
+// base URL as browsers parse them (see WebUrl). The row's caption is the parsed URL written out.
+namespace LinkResolution {
+
+enum class Kind {
+    Relative, // no scheme: resolved against the base
+    Web,      // http: or https:
+    Contact,  // mailto: or tel:, kept as written
+    Other,    // any other scheme: never admitted
+};
+
+// C0 controls and spaces at both ends removed, and TAB, LF and CR inside removed.
+QString clean(const QString &value);
+// A value typed by hand (a start line): references decoded, then cleaned.
+QString attributeValue(const QString &value);
+Kind kindOf(const QString &link);
+
+// A parsed base; a text that does not parse as an http or https URL gives no base.
+WebUrl::Url parseBase(const QString &url);
+// The caption of the row the link becomes, or nothing when the link is not admitted (another
+// scheme). A relative link with no base keeps its form; "//host/..." then becomes "http://host/...".
+// A link that cannot be parsed (a port above 65535, a bad host) is kept as written.
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base);
+
+// Why a row's URL cannot be requested as an http or https URL (an empty text when it can, or when it
+// is no http or https URL at all and the transfer decides).
+QString whyUnparseable(const QString &url);
+
+// The URL up to its fragment: two rows with the same document key are one download.
+QString documentKey(const QString &caption);
+
+} // namespace LinkResolution

@@ -1,0 +1,308 @@
+#include "crawl/links/weburl.h"
+
+#include "crawl/links/webhost.h"
+
+#include <QStringList>
+
+namespace WebUrl {
+
+namespace {
+
+enum class EncodeSet { Fragment, SpecialQuery, Path, Userinfo };
+
+bool needsEscape(char32_t c, EncodeSet set)
+{
+    if (c < 0x20 || c > 0x7E)
+        return true; // C0 controls and everything beyond ASCII
+    const bool fragment = c == ' ' || c == '"' || c == '<' || c == '>';
+    switch (set) {
+    case EncodeSet::Fragment:
+        return fragment || c == '`';
+    case EncodeSet::SpecialQuery:
+        return fragment || c == '#' || c == '\'';
+    case EncodeSet::Path:
+    case EncodeSet::Userinfo:
+        break;
+    }
+    const bool path = fragment || c == '#' || c == '?' || c == '^' || c == '`' || c == '{' || c == '}';
+    if (set == EncodeSet::Path)
+        return path;
+    return path || c == '/' || c == ':' || c == ';' || c == '=' || c == '@' || (c >= '[' && c <= ']') || c == '|';
+}
+
+// Appends `text` with every character of the set written as %XX of its UTF-8 bytes; "%" itself is
+// never in a set, so escapes already written stay as they are.
+void appendEncoded(QString &out, QStringView text, EncodeSet set)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char32_t c = text[i].unicode();
+        qsizetype units = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(text[i].unicode(), text[i + 1].unicode());
+            units = 2;
+        }
+        if (!needsEscape(c, set)) {
+            out += QChar(char16_t(c));
+            continue;
+        }
+        for (const char byte : text.sliced(i, units).toUtf8()) {
+            out += u'%';
+            out += QLatin1Char(hex[(uchar(byte) >> 4) & 0xF]);
+            out += QLatin1Char(hex[uchar(byte) & 0xF]);
+        }
+        i += units - 1;
+    }
+}
+
+bool isSlash(QChar c) { return c == u'/' || c == u'\\'; }
+
+bool isSingleDot(QStringView s)
+{
+    return s == u"." || s.compare(u"%2e", Qt::CaseInsensitive) == 0;
+}
+
+bool isDoubleDot(QStringView s)
+{
+    return s == u".." || s.compare(u".%2e", Qt::CaseInsensitive) == 0
+           || s.compare(u"%2e.", Qt::CaseInsensitive) == 0 || s.compare(u"%2e%2e", Qt::CaseInsensitive) == 0;
+}
+
+QStringList segmentsOf(const QString &path)
+{
+    return path.mid(1).split(u'/'); // a path always starts with "/"
+}
+
+// The path part of `text` (no leading slash, up to "?" or "#") laid onto `segments`, dot segments
+// applied; returns where the path ends.
+qsizetype parsePath(const QString &text, qsizetype from, QStringList &segments)
+{
+    QString buffer;
+    qsizetype i = from;
+    for (;; ++i) {
+        const bool end = i >= text.size() || text[i] == u'?' || text[i] == u'#';
+        if (end || isSlash(text[i])) {
+            if (isDoubleDot(buffer)) {
+                if (!segments.isEmpty())
+                    segments.removeLast();
+                if (end)
+                    segments.append(QString());
+            } else if (isSingleDot(buffer)) {
+                if (end)
+                    segments.append(QString());
+            } else {
+                QString encoded;
+                appendEncoded(encoded, buffer, EncodeSet::Path);
+                segments.append(encoded);
+            }
+            buffer.clear();
+            if (end)
+                return i;
+            continue;
+        }
+        buffer += text[i];
+    }
+}
+
+// The query and fragment that follow the path, from `at` ("?" or "#" or the end).
+void parseQueryAndFragment(const QString &text, qsizetype at, Url &url)
+{
+    if (at < text.size() && text[at] == u'?') {
+        const qsizetype hash = text.indexOf(u'#', at + 1);
+        const QStringView query = QStringView(text).sliced(at + 1, (hash < 0 ? text.size() : hash) - at - 1);
+        url.query = QStringLiteral("");
+        appendEncoded(url.query, query, EncodeSet::SpecialQuery);
+        at = hash < 0 ? text.size() : hash;
+    }
+    if (at < text.size() && text[at] == u'#') {
+        url.fragment = QStringLiteral("");
+        appendEncoded(url.fragment, QStringView(text).sliced(at + 1), EncodeSet::Fragment);
+    }
+}
+
+// The authority from `from` (after the slashes), then the path, query and fragment.
+QString parseAuthorityAndRest(const QString &text, qsizetype from, Url &url)
+{
+    while (from < text.size() && isSlash(text[from]))
+        ++from; // any number of slashes after the scheme
+    qsizetype end = from;
+    while (end < text.size() && !isSlash(text[end]) && text[end] != u'?' && text[end] != u'#')
+        ++end;
+    QStringView authority = QStringView(text).sliced(from, end - from);
+    const qsizetype at = authority.lastIndexOf(u'@');
+    if (at >= 0) {
+        const QStringView userinfo = authority.first(at);
+        const qsizetype colon = userinfo.indexOf(u':');
+        appendEncoded(url.username, colon < 0 ? userinfo : userinfo.first(colon), EncodeSet::Userinfo);
+        if (colon >= 0)
+            appendEncoded(url.password, userinfo.sliced(colon + 1), EncodeSet::Userinfo);
+        authority = authority.sliced(at + 1);
+    }
+    // the port follows the last ":" outside brackets
+    qsizetype colon = -1;
+    bool inBrackets = false;
+    for (qsizetype i = 0; i < authority.size(); ++i) {
+        if (authority[i] == u'[')
+            inBrackets = true;
+        else if (authority[i] == u']')
+            inBrackets = false;
+        else if (authority[i] == u':' && !inBrackets) {
+            colon = i;
+            break;
+        }
+    }
+    const QStringView hostText = colon < 0 ? authority : authority.first(colon);
+    if (hostText.isEmpty())
+        return QStringLiteral("no host");
+    QString error;
+    url.host = WebHost::parse(hostText.toString(), &error);
+    if (url.host.isEmpty())
+        return error;
+    if (colon >= 0) {
+        const QStringView portText = authority.sliced(colon + 1);
+        qint64 port = 0;
+        for (const QChar c : portText) {
+            if (c < u'0' || c > u'9')
+                return QStringLiteral("the port is not a number");
+            port = port * 10 + (c.unicode() - u'0');
+            if (port > 65535)
+                return QStringLiteral("the port is above 65535");
+        }
+        const int defaultPort = url.scheme == QLatin1String("https") ? 443 : 80;
+        url.port = portText.isEmpty() || port == defaultPort ? -1 : int(port);
+    }
+    QStringList segments;
+    qsizetype pathFrom = end;
+    if (pathFrom < text.size() && isSlash(text[pathFrom]))
+        ++pathFrom;
+    const qsizetype rest = parsePath(text, pathFrom, segments);
+    url.path = u'/' + segments.join(u'/');
+    parseQueryAndFragment(text, rest, url);
+    return QString();
+}
+
+// A reference against a base of the same scheme: `text` from `from` is what follows the scheme, if any.
+QString parseRelative(const QString &text, qsizetype from, const Url &base, Url &url)
+{
+    const qsizetype n = text.size() - from;
+    if (n >= 2 && isSlash(text[from]) && isSlash(text[from + 1]))
+        return parseAuthorityAndRest(text, from, url); // scheme-relative
+    url.username = base.username;
+    url.password = base.password;
+    url.host = base.host;
+    url.port = base.port;
+    if (n == 0) {
+        url.path = base.path;
+        url.query = base.query;
+        return QString();
+    }
+    const QChar c = text[from];
+    if (c == u'?' || c == u'#') {
+        url.path = base.path;
+        if (c == u'#')
+            url.query = base.query;
+        parseQueryAndFragment(text, from, url);
+        return QString();
+    }
+    QStringList segments;
+    if (isSlash(c)) {
+        ++from; // an absolute path
+    } else {
+        segments = segmentsOf(base.path);
+        segments.removeLast(); // the base's last segment gives way to the reference
+    }
+    const qsizetype rest = parsePath(text, from, segments);
+    url.path = u'/' + segments.join(u'/');
+    parseQueryAndFragment(text, rest, url);
+    return QString();
+}
+
+bool isAsciiAlpha(QChar c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
+
+// The scheme in lower case and the position after its ":", or an empty scheme.
+QString schemeOf(const QString &text, qsizetype &after)
+{
+    if (text.isEmpty() || !isAsciiAlpha(text[0]))
+        return QString();
+    for (qsizetype i = 1; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u':') {
+            after = i + 1;
+            return text.left(i).toLower();
+        }
+        if (!isAsciiAlpha(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
+            return QString();
+    }
+    return QString();
+}
+
+} // namespace
+
+QString stripped(const QString &input)
+{
+    qsizetype begin = 0;
+    qsizetype end = input.size();
+    while (begin < end && input[begin].unicode() <= 0x20)
+        ++begin;
+    while (end > begin && input[end - 1].unicode() <= 0x20)
+        --end;
+    QString out;
+    out.reserve(end - begin);
+    for (qsizetype i = begin; i < end; ++i) {
+        const QChar c = input[i];
+        if (c != u'\t' && c != u'\n' && c != u'\r')
+            out += c;
+    }
+    return out;
+}
+
+QString Url::href() const
+{
+    QString out = scheme + QStringLiteral("://");
+    if (!username.isEmpty() || !password.isEmpty()) {
+        out += username;
+        if (!password.isEmpty())
+            out += u':' + password;
+        out += u'@';
+    }
+    out += host;
+    if (port >= 0)
+        out += u':' + QString::number(port);
+    out += path;
+    if (!query.isNull())
+        out += u'?' + query;
+    if (!fragment.isNull())
+        out += u'#' + fragment;
+    return out;
+}
+
+Result parse(const QString &rawInput, const Url *base)
+{
+    const QString input = stripped(rawInput);
+    Result result;
+    Url &url = result.url;
+    qsizetype after = 0;
+    const QString scheme = schemeOf(input, after);
+    if (!scheme.isEmpty()) {
+        if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            result.error = QStringLiteral("not an http or https URL");
+            return result;
+        }
+        url.scheme = scheme;
+        // "http:page.html" on an http page is relative to it; on any other page it names a host
+        if (base && base->isValid() && base->scheme == scheme)
+            result.error = parseRelative(input, after, *base, url);
+        else
+            result.error = parseAuthorityAndRest(input, after, url);
+    } else if (base && base->isValid()) {
+        url.scheme = base->scheme;
+        result.error = parseRelative(input, 0, *base, url);
+    } else {
+        result.error = QStringLiteral("no scheme");
+    }
+    if (!result.error.isEmpty())
+        result.url = Url();
+    return result;
+}
+
+} // namespace WebUrl

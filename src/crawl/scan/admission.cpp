@@ -1,0 +1,145 @@
+#include "crawl/scan/admission.h"
+
+#include "crawl/links/linkresolution.h"
+#include "crawl/scan/scanhost.h"
+#include "crawl/links/texttools.h"
+
+LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
+    : m_host(host), m_scope(settings.scope), m_maxUrls(settings.maxUrls)
+{
+    // the extension words run up to the next space; the remainder is trimmed after each word
+    QString rest = TextTools::trimControl(settings.options.ignoreExtensions);
+    while (!rest.isEmpty()) {
+        const qsizetype space = rest.indexOf(u' ');
+        const QString word = space < 0 ? rest : rest.left(space);
+        m_extensionSuffixes.append(u'.' + word);
+        rest = space < 0 ? QString() : TextTools::trimControl(rest.mid(space));
+    }
+    const QString masks = TextTools::trimControl(settings.ignoreUrlsText);
+    if (!masks.isEmpty()) {
+        for (const QString &line : TextTools::splitLines(masks))
+            m_ignoreUrls.emplace_back(line);
+    }
+}
+
+void LinkAdmission::startFrom(const QStringList &existing)
+{
+    m_rows.assign(existing.cbegin(), existing.cend());
+    m_captions.rebuild();
+    m_handedOver = existing.size();
+}
+
+void LinkAdmission::flushRows()
+{
+    if (m_handedOver == qsizetype(m_rows.size()))
+        return;
+    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()), m_foundOnRow);
+    m_handedOver = qsizetype(m_rows.size());
+}
+
+void LinkAdmission::setScopeReference(const QString &url)
+{
+    if (url == m_scopeReference)
+        return;
+    m_scopeReference = url;
+    m_scopeSiteKnown = false; // worked out at the first scope test, then kept for the page's links
+}
+
+bool LinkAdmission::hasIgnoredExtension(const QString &link) const
+{
+    for (const QString &suffix : m_extensionSuffixes) {
+        if (link.endsWith(suffix))
+            return true;
+    }
+    return false;
+}
+
+bool LinkAdmission::matchesIgnoreMask(const QString &link) const
+{
+    for (const UrlMask &mask : m_ignoreUrls) {
+        if (mask.matches(link)) // raises for an invalid mask
+            return true;
+    }
+    return false;
+}
+
+bool LinkAdmission::inScope(const QString &link)
+{
+    if (m_scope != ScopeChoice::DomainNameOnly && m_scope != ScopeChoice::SubdomainNameOnly)
+        return true;
+    // e-mail and telephone links belong to no site: only "All Domain Names" admits them
+    if (LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
+        return false;
+    if (!m_scopeSiteKnown) {
+        m_scopeSite = SiteScope::siteOf(m_scopeReference);
+        m_scopeSiteKnown = true;
+    }
+    const SiteScope::Site site = SiteScope::siteOf(link);
+    if (m_scope == ScopeChoice::DomainNameOnly)
+        return site.domain == m_scopeSite.domain;
+    return site.authority == m_scopeSite.authority;
+}
+
+const WebUrl::Url &LinkAdmission::baseFor(const QString &source)
+{
+    if (source != m_baseText || !m_baseParsed) {
+        m_baseText = source;
+        m_base = LinkResolution::parseBase(source);
+        m_baseParsed = true;
+    }
+    return m_base;
+}
+
+void LinkAdmission::AddURL(const QString &found, const QString &source)
+{
+    admit(LinkResolution::attributeValue(found), source);
+}
+
+void LinkAdmission::admit(const QString &link, const QString &source)
+{
+    if (hasIgnoredExtension(link))
+        return;
+    const std::optional<QString> admitted = LinkResolution::resolve(link, baseFor(source));
+    if (!admitted)
+        return; // a scheme that is never requested (javascript:, data:, ftp:, ...)
+    const QString &resolved = *admitted;
+
+    const bool duplicate = m_captions.contains(resolved);
+    // the masks are tested even for a duplicate, so an invalid mask fails at the first candidate
+    if (matchesIgnoreMask(resolved) || duplicate)
+        return;
+    if (!inScope(resolved))
+        return;
+    appendRow(resolved);
+}
+
+void LinkAdmission::appendRow(const QString &caption)
+{
+    if (m_maxUrls > 0 && qint64(m_rows.size()) >= m_maxUrls) {
+        m_limitReached = true; // the list is as long as the run allows
+        return;
+    }
+    m_rows.push_back(caption);
+    m_captions.addLast();
+    // a page of very many links is handed over in parts, so no second list of all of them is built
+    constexpr qsizetype kHandOverPart = 4096;
+    if (qsizetype(m_rows.size()) - m_handedOver >= kHandOverPart)
+        flushRows();
+}
+
+void LinkAdmission::ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
+                                 const std::atomic<bool> *running)
+{
+    if (pageText.isEmpty())
+        return;
+    const PageLinks::Found found = PageLinks::read(pageText, format, running);
+    QString base = pageUrl;
+    if (!found.baseHref.isNull()) {
+        const auto resolved = LinkResolution::resolve(LinkResolution::clean(found.baseHref),
+                                                      LinkResolution::parseBase(pageUrl));
+        // a base that is no http or https URL, or cannot be parsed, leaves the page's own address
+        if (resolved && LinkResolution::parseBase(*resolved).isValid())
+            base = *resolved;
+    }
+    found.forEach([&](QByteArrayView value) { admit(LinkResolution::clean(QString::fromUtf8(value)), base); });
+}

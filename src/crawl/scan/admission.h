@@ -1,0 +1,78 @@
+#pragma once
+
+#include "crawl/scan/captionindex.h"
+#include "crawl/links/pagelinks.h"
+#include "crawl/scan/runsettings.h"
+#include "crawl/links/sitescope.h"
+#include "crawl/links/urlmask.h"
+#include "crawl/links/weburl.h"
+
+#include <QString>
+#include <QStringList>
+#include <atomic>
+#include <deque>
+#include <vector>
+
+class ScanHost;
+
+// The one gate through which a URL enters the results list: a link is resolved against the page it
+// was found on, then dropped for an ignored extension, a scheme that is never requested, an ignore
+// mask, a duplicate or the scope; what passes becomes the new last row. Admitted rows are handed to
+// the host in batches. The walk reads the rows from here.
+class LinkAdmission
+{
+public:
+    LinkAdmission(const RunSettings &settings, ScanHost &host);
+
+    // The rows the list already holds: they count for duplicates and are not handed over again.
+    void startFrom(const QStringList &existing);
+
+    // Admits one link typed by hand or read from a list (character references decoded). `source` is
+    // the base URL of the page it was found on; empty for start lines.
+    void AddURL(const QString &link, const QString &source);
+    // Admits every link the page holds, in document order, resolved against the page's base: the URL
+    // the page was answered from, or its first <base href> resolved against that. Reading ends early
+    // once `running` falls.
+    void ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
+                      const std::atomic<bool> *running = nullptr);
+
+    // The scope reference of the next admissions: the start line, then the row being walked.
+    void setScopeReference(const QString &url);
+    // The row whose page the next links stand on; -1 for start lines.
+    void setFoundOnRow(qint64 row) { m_foundOnRow = row; }
+
+    // Hands rows admitted since the last hand-off to the host.
+    void flushRows();
+    qint64 rowCount() const { return qint64(m_rows.size()); }
+    const QString &row(qint64 index) const { return m_rows[size_t(index)]; }
+    QStringList rows() const { return QStringList(m_rows.cbegin(), m_rows.cend()); }
+    // Set once a link was not admitted because the list holds the run's largest number of rows.
+    bool limitReached() const { return m_limitReached; }
+
+private:
+    // Admits one cleaned link value found relative to `source`.
+    void admit(const QString &link, const QString &source);
+    const WebUrl::Url &baseFor(const QString &source);
+    bool hasIgnoredExtension(const QString &link) const;
+    bool matchesIgnoreMask(const QString &link) const;
+    bool inScope(const QString &link);
+    void appendRow(const QString &caption);
+
+    ScanHost &m_host;
+    ScopeChoice m_scope;
+    qint64 m_maxUrls;
+    QStringList m_extensionSuffixes; // "." + each ignored extension word
+    std::vector<UrlMask> m_ignoreUrls;
+    QString m_scopeReference;
+    SiteScope::Site m_scopeSite; // the site of the scope reference
+    bool m_scopeSiteKnown = false;
+    QString m_baseText; // the last source admission saw, and its parsed form
+    WebUrl::Url m_base;
+    bool m_baseParsed = false;
+
+    std::deque<QString> m_rows;      // the captions, in list order (the scan is the only appender)
+    CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
+    qsizetype m_handedOver = 0;
+    qint64 m_foundOnRow = -1;
+    bool m_limitReached = false;
+};

@@ -1,0 +1,59 @@
+#include "crawl/scan/captionindex.h"
+
+#include <QHash>
+
+qsizetype CaptionIndex::slotOf(const QString &caption) const
+{
+    const size_t mask = m_slots.size() - 1;
+    size_t slot = qHash(caption) & mask;
+    for (;;) {
+        const qint32 row = m_slots[slot];
+        if (row < 0 || m_captions[size_t(row)] == caption)
+            return qsizetype(slot);
+        slot = (slot + 1) & mask;
+    }
+}
+
+bool CaptionIndex::contains(const QString &caption) const
+{
+    if (m_slots.empty())
+        return false;
+    return m_slots[size_t(slotOf(caption))] >= 0;
+}
+
+void CaptionIndex::addLast()
+{
+    if (qsizetype(m_used + 1) * 2 > qsizetype(m_slots.size()))
+        grow();
+    const qint32 row = qint32(m_captions.size() - 1);
+    const qsizetype slot = slotOf(m_captions[size_t(row)]);
+    if (m_slots[size_t(slot)] >= 0)
+        return; // the same caption twice: the first row stands for both
+    m_slots[size_t(slot)] = row;
+    ++m_used;
+}
+
+void CaptionIndex::rebuild()
+{
+    m_slots.assign(16, -1);
+    m_used = 0;
+    while (qsizetype(m_captions.size()) * 2 > qsizetype(m_slots.size()))
+        m_slots.assign(m_slots.size() * 2, -1);
+    for (size_t row = 0; row < m_captions.size(); ++row) {
+        const qsizetype slot = slotOf(m_captions[row]);
+        if (m_slots[size_t(slot)] < 0) {
+            m_slots[size_t(slot)] = qint32(row);
+            ++m_used;
+        }
+    }
+}
+
+void CaptionIndex::grow()
+{
+    std::vector<qint32> old = std::move(m_slots);
+    m_slots.assign(old.empty() ? 16 : old.size() * 2, -1);
+    for (const qint32 row : old) {
+        if (row >= 0)
+            m_slots[size_t(slotOf(m_captions[size_t(row)]))] = row;
+    }
+}

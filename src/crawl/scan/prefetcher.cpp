@@ -1,0 +1,88 @@
+#include "crawl/scan/prefetcher.h"
+
+#include "crawl/fetch/httpget.h"
+
+Prefetcher::Prefetcher(int workers, const ScanOptions &options, const std::atomic<bool> *running)
+    : m_options(options), m_running(running)
+{
+    for (int i = 0; i < workers; ++i)
+        m_threads.emplace_back([this] { work(); });
+}
+
+Prefetcher::~Prefetcher()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_stopping = true;
+        m_queue.clear();
+    }
+    m_cancel = true;
+    m_changed.notify_all();
+    for (std::thread &t : m_threads)
+        t.join();
+}
+
+void Prefetcher::request(qint64 row, const QString &url)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_queue.emplace_back(row, url);
+    }
+    m_changed.notify_all();
+}
+
+FetchedPage Prefetcher::take(qint64 row)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    m_waitingFor = row;
+    m_budget.setWaitingRow(row); // this row's body may grow whatever the others hold
+    m_changed.notify_all();      // a worker held back by the budget may start this row now
+    m_changed.wait(guard, [&] { return m_done.count(row) > 0; });
+    m_waitingFor = -1;
+    FetchedPage page = std::move(m_done[row]);
+    m_done.erase(row);
+    m_budget.release(page.textBytes());
+    m_changed.notify_all();
+    return page;
+}
+
+void Prefetcher::work()
+{
+    CURLM *connections = HttpGet::newConnectionCache();
+    HttpGet::Context context{connections, &m_cancel, m_running, &m_budget};
+    for (;;) {
+        std::pair<qint64, QString> job;
+        {
+            std::unique_lock<std::mutex> guard(m_lock);
+            m_changed.wait(guard, [&] {
+                return m_stopping
+                       || (!m_queue.empty() && (m_budget.hasRoom() || m_queue.front().first == m_waitingFor));
+            });
+            if (m_stopping)
+                break;
+            job = std::move(m_queue.front());
+            m_queue.pop_front();
+        }
+        FetchedPage page;
+        try {
+            context.row = job.first;
+            if (m_running && !m_running->load())
+                page.stopped = true; // no new request after a stop request
+            else
+                page = PageFetch::fetchPage(job.second, m_options, context);
+        } catch (const std::exception &e) {
+            // nothing escapes this thread: the failure becomes the row's error entry
+            page = FetchedPage();
+            page.escaped = true;
+            page.escapedMessage = QString::fromLocal8Bit(e.what());
+        }
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            if (m_stopping)
+                break;
+            m_done.emplace(job.first, std::move(page));
+        }
+        m_changed.notify_all();
+    }
+    HttpGet::freeConnectionCache(connections);
+}

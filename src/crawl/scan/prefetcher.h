@@ -1,0 +1,52 @@
+#pragma once
+
+#include "crawl/fetch/bodybudget.h"
+#include "crawl/scan/pagefetch.h"
+#include "crawl/fetch/scanoptions.h"
+
+#include <QString>
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+// Fetches rows ahead of the walk on a few threads of its own. Each thread keeps its connections
+// alive for its next request (cookies never carry over: every request has its own). Results are
+// only handed out; recording them, in row order, is the walk's job. Destroying it cancels the
+// requests still running and discards every result not taken.
+// The bodies being received and the page texts not yet taken share a budget that does not grow with
+// the number of threads: above it, no new request starts and no body grows, except for the row the
+// walk is waiting for.
+class Prefetcher
+{
+public:
+    // `running`: the scan's run flag; a transfer still running a moment after it clears is cancelled
+    Prefetcher(int workers, const ScanOptions &options, const std::atomic<bool> *running = nullptr);
+    ~Prefetcher();
+
+    void request(qint64 row, const QString &url);
+    // Waits for the row's result. The row must have been requested.
+    FetchedPage take(qint64 row);
+
+private:
+    void work();
+
+    ScanOptions m_options;
+    const std::atomic<bool> *m_running;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    std::deque<std::pair<qint64, QString>> m_queue;
+    std::map<qint64, FetchedPage> m_done;
+    qint64 m_waitingFor = -1; // the row take() waits for
+    BodyBudget m_budget{kBudget};
+public:
+    // what the bodies and texts ahead of the walk may hold at once, however many requests run
+    static constexpr qint64 kBudget = qint64(16) * 1024 * 1024;
+private:
+    std::atomic<bool> m_cancel{false};
+    bool m_stopping = false;
+    std::vector<std::thread> m_threads;
+};

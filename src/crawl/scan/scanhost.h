@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include "crawl/scan/rowoutcome.h"
+
+// Every list read, append, row-status write and status-bar step of a scan goes through this
+// interface. The window carries each call out on its UI thread while the worker waits; the
+// command-line program carries it out directly.
+class ScanHost
+{
+public:
+    virtual ~ScanHost() = default;
+
+    // The captions of the rows the list holds when the body starts.
+    virtual QStringList captions() = 0;
+    // New last rows: caption, no status, found on the page of row `foundOnRow` (-1: start lines).
+    virtual void appendRows(const QStringList &captions, qint64 foundOnRow) = 0;
+    // One status entry appended to row `row`, and how its request ended (the window chooses its
+    // picture from it).
+    virtual void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) = 0;
+    // How many rows the list holds now (the window's first status panel says "Total URLs: " + count).
+    virtual void showRowCount(qint64 count) = 0;
+    // The row being checked now (the window's second status panel says "Loading: " + url).
+    virtual void showLoading(const QString &url) = 0;
+    // Why a row failed: the text of the error entry recorded for it, without the "[url] " prefix.
+    virtual void rowError(qint64 row, const QString &message) = 0;
+    // The row shown loading last was stopped on the wire: it shows nothing, as the rows not reached.
+    virtual void rowStopped() {}
+    // The run ended normally (the window returns to its idle state, empties its second panel and
+    // beeps; the command-line program writes its files and summary).
+    virtual void endOfRun() = 0;
+};
