@@ -36,25 +36,35 @@ QByteArrayView view(const xmlChar *text)
 }
 
 // Which attributes of an element carry a link; data-src counts on every element.
-enum LinkAttribute : unsigned {
-    Href = 1, Src = 2, Srcset = 4, Poster = 8, Data = 16, Cite = 32,
-};
+constexpr unsigned Href = 1, Src = 2, Srcset = 4, Poster = 8, Data = 16, Cite = 32;
 
-unsigned linkAttributesOf(QByteArrayView element)
+unsigned linkAttributesOf(QByteArrayView e)
 {
-    static const struct { const char *name; unsigned attributes; } table[] = {
-        {"a", Href}, {"area", Href}, {"link", Href},
-        {"img", Src | Srcset}, {"source", Src | Srcset},
-        {"script", Src}, {"iframe", Src}, {"frame", Src}, {"embed", Src}, {"track", Src}, {"audio", Src},
-        {"video", Src | Poster}, {"input", Src}, // an input's src counts only for type=image
-        {"object", Data},
-        {"blockquote", Cite}, {"q", Cite}, {"del", Cite}, {"ins", Cite},
-    };
-    for (const auto &entry : table) {
-        if (element == QByteArrayView(entry.name))
-            return entry.attributes;
+    // by length first: this runs for every element of every page
+    switch (e.size()) {
+    case 1:
+        return e[0] == 'a' ? Href : e[0] == 'q' ? Cite : 0;
+    case 3:
+        return e == QByteArrayView("img") ? Src | Srcset : (e == QByteArrayView("del") || e == QByteArrayView("ins")) ? Cite : 0;
+    case 4:
+        return (e == QByteArrayView("area") || e == QByteArrayView("link")) ? Href : 0;
+    case 5:
+        if (e == QByteArrayView("video"))
+            return Src | Poster;
+        // an input's src counts only for type=image
+        return (e == QByteArrayView("frame") || e == QByteArrayView("embed") || e == QByteArrayView("track")
+                || e == QByteArrayView("audio") || e == QByteArrayView("input")) ? Src : 0;
+    case 6:
+        if (e == QByteArrayView("source"))
+            return Src | Srcset;
+        if (e == QByteArrayView("object"))
+            return Data;
+        return (e == QByteArrayView("script") || e == QByteArrayView("iframe")) ? Src : 0;
+    case 10:
+        return e == QByteArrayView("blockquote") ? Cite : 0;
+    default:
+        return 0;
     }
-    return 0;
 }
 
 struct Reader
@@ -88,6 +98,8 @@ struct Reader
             }
             return;
         }
+        if (!atts)
+            return; // no attributes, no links
         if (name == QByteArrayView("base")) {
             const QByteArrayView href = attribute(atts, "href");
             if (found.baseHref.isNull() && !href.isNull())
@@ -172,9 +184,12 @@ Found read(const QByteArray &text, Format format, const std::atomic<bool> *runni
     std::memset(&sax, 0, sizeof sax);
     sax.initialized = XML_SAX2_MAGIC; // so the structured error handler below is the one used
     sax.startElement = onStartElement;
-    sax.endElement = onEndElement;
-    sax.characters = onCharacters;
-    sax.cdataBlock = onCharacters;
+    if (format == Format::Sitemap) {
+        // only a sitemap's text is read; on a page, text costs the parser less without a handler
+        sax.endElement = onEndElement;
+        sax.characters = onCharacters;
+        sax.cdataBlock = onCharacters;
+    }
     sax.warning = quietly;
     sax.error = quietly;
     sax.fatalError = quietly;

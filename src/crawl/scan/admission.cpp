@@ -130,9 +130,12 @@ void LinkAdmission::appendRow(const QString &caption)
 void LinkAdmission::ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
                                  const std::atomic<bool> *running)
 {
-    if (pageText.isEmpty())
-        return;
-    const PageLinks::Found found = PageLinks::read(pageText, format, running);
+    if (!pageText.isEmpty())
+        admitLinks(PageLinks::read(pageText, format, running), pageUrl);
+}
+
+void LinkAdmission::admitLinks(const PageLinks::Found &found, const QString &pageUrl)
+{
     QString base = pageUrl;
     if (!found.baseHref.isNull()) {
         const auto resolved = LinkResolution::resolve(LinkResolution::clean(found.baseHref),

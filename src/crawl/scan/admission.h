@@ -35,6 +35,8 @@ public:
     // once `running` falls.
     void ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
                       const std::atomic<bool> *running = nullptr);
+    // The same for links already read from the page.
+    void admitLinks(const PageLinks::Found &found, const QString &pageUrl);
 
     // The scope reference of the next admissions: the start line, then the row being walked.
     void setScopeReference(const QString &url);

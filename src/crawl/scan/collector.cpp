@@ -30,10 +30,11 @@ struct DocumentRecord
 };
 } // namespace
 
-FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead)
+FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead, bool readLinks)
 {
     FetchedPage page = ahead ? ahead->take(row)
-                             : PageFetch::fetchPage(url, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running});
+                             : PageFetch::fetchPage(url, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running},
+                                                    readLinks);
     if (page.stopped)
         return page;
     if (page.failed)
@@ -58,6 +59,9 @@ void TCollector::CollectNow()
         ++startCount;
     }
     rows.flushRows();
+    // whether a row's page is read for links: the start rows' when links are detected, the others'
+    // in a recursive scan
+    const auto follows = [&](qint64 row) { return row < startCount ? m_settings.detectLinks : m_settings.recursive; };
 
     // With several requests at a time, rows ahead are fetched early; their results are recorded
     // when the walk reaches them, so everything a user sees happens in row order, as one at a time.
@@ -108,10 +112,10 @@ void TCollector::CollectNow()
                     if (requestedDocuments.contains(key))
                         continue;
                     requestedDocuments.insert(key);
-                    ahead->request(requested, url);
+                    ahead->request(requested, url, follows(requested));
                 }
             }
-            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr);
+            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr, follows(i));
             if (page.stopped) {
                 m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
                 break;
@@ -121,16 +125,16 @@ void TCollector::CollectNow()
             const auto *own = dynamic_cast<const OrvantaError *>(&e);
             const QString message = own ? own->message() : QString::fromLocal8Bit(e.what());
             page.text.clear();
+            page.links = PageLinks::Found();
             record = {QString(), RowOutcome::None, true, message, false};
             m_errors.append(rowUrl, message);
             m_host.rowError(i, message);
         }
         if (!contact)
             documents.insert(document, record);
-        const bool follow = i < startCount ? m_settings.detectLinks : m_settings.recursive;
         rows.setFoundOnRow(i); // the links admitted now were found on this row's page
-        if (follow)
-            rows.ExtractLinks(page.text, page.format, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl, &m_running);
+        if (follows(i))
+            rows.admitLinks(page.links, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
         rows.flushRows();
         m_host.showRowCount(rows.rowCount());
     }

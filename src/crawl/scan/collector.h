@@ -37,7 +37,7 @@ private:
     // failure, then writes its status; returns the page. A page stopped on the wire is returned as it
     // came, with nothing recorded. Throws OrvantaError when the body could not be handled (the row
     // then gets no status).
-    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead);
+    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead, bool readLinks);
 
     RunSettings m_settings;
     ScanHost &m_host;

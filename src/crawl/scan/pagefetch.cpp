@@ -48,7 +48,7 @@ namespace {
 // The page text of a body read for links. Ahead of the walk, the text to be made needs room in the
 // budget too (as much as the body; a little more for a page that is not UTF-8); once made, the text
 // stays counted until the walk takes it.
-void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &context)
+void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &context, bool readLinks)
 {
     BodyBudget *budget = context.budget;
     const qint64 textRoom = qint64(result.body.size());
@@ -60,6 +60,10 @@ void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &co
     }
     try {
         page.text = PageText::fromBody(std::move(result.body));
+        if (readLinks) {
+            page.links = PageLinks::read(page.text, page.format, context.running);
+            page.text = QByteArray();
+        }
     } catch (const OrvantaError &e) {
         page.escaped = true; // the row gets no status; the caller records the message
         page.escapedMessage = e.message();
@@ -71,7 +75,8 @@ void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &co
 }
 } // namespace
 
-FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context)
+FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context,
+                      bool readLinks)
 {
     FetchedPage page;
     page.status = contactLabel(url);
@@ -98,7 +103,7 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
         if (context.budget)
             context.budget->release(result.budgeted);
     } else {
-        makeText(page, std::move(result), context);
+        makeText(page, std::move(result), context, readLinks);
     }
     if (page.stopped || page.escaped)
         return page;

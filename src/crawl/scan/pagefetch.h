@@ -18,8 +18,9 @@ struct FetchedPage
     RowOutcome outcome = RowOutcome::None;
     bool requested = false;
     QByteArray text;     // the page text in UTF-8: lines joined by CR LF, one after the last (empty
-                         // for a body that is not read for links)
+                         // for a body that is not read for links, and once its links are read)
     PageLinks::Format format = PageLinks::Format::None; // how the text is read for links
+    PageLinks::Found links; // the page's links, when they were asked for
     QString failure;     // the failure message of a failed request
     QString finalUrl;    // where the page was answered from, after its redirects (the links' base)
     bool failed = false;
@@ -27,7 +28,7 @@ struct FetchedPage
     bool escaped = false;    // the body could not be passed through its temporary file
     QString escapedMessage;
 
-    qint64 textBytes() const { return text.size(); }
+    qint64 textBytes() const { return text.size() + links.links.size(); }
 };
 
 namespace PageFetch {
@@ -42,7 +43,10 @@ FetchedPage fetch(const QString &url, const ScanOptions &options, PendingErrors 
 // when its body could not be handled (the row then gets no status).
 void recordFailure(const FetchedPage &page, const QString &url, PendingErrors &errors);
 // The same without recording and without throwing: the failure and an escaped error are left in the
-// result for the caller to record in its own order.
-FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context = {});
+// result for the caller to record in its own order. With `readLinks`, the page's links are read where
+// it was fetched (on a request thread ahead of the walk, so pages are parsed in parallel) and its text
+// is let go.
+FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context = {},
+                      bool readLinks = false);
 
 } // namespace PageFetch

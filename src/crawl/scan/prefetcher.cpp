@@ -22,11 +22,11 @@ Prefetcher::~Prefetcher()
         t.join();
 }
 
-void Prefetcher::request(qint64 row, const QString &url)
+void Prefetcher::request(qint64 row, const QString &url, bool readLinks)
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_queue.emplace_back(row, url);
+        m_queue.push_back(Job{row, url, readLinks});
     }
     m_changed.notify_all();
 }
@@ -51,12 +51,12 @@ void Prefetcher::work()
     CURLM *connections = HttpGet::newConnectionCache();
     HttpGet::Context context{connections, &m_cancel, m_running, &m_budget};
     for (;;) {
-        std::pair<qint64, QString> job;
+        Job job;
         {
             std::unique_lock<std::mutex> guard(m_lock);
             m_changed.wait(guard, [&] {
                 return m_stopping
-                       || (!m_queue.empty() && (m_budget.hasRoom() || m_queue.front().first == m_waitingFor));
+                       || (!m_queue.empty() && (m_budget.hasRoom() || m_queue.front().row == m_waitingFor));
             });
             if (m_stopping)
                 break;
@@ -65,11 +65,11 @@ void Prefetcher::work()
         }
         FetchedPage page;
         try {
-            context.row = job.first;
+            context.row = job.row;
             if (m_running && !m_running->load())
                 page.stopped = true; // no new request after a stop request
             else
-                page = PageFetch::fetchPage(job.second, m_options, context);
+                page = PageFetch::fetchPage(job.url, m_options, context, job.readLinks);
         } catch (const std::exception &e) {
             // nothing escapes this thread: the failure becomes the row's error entry
             page = FetchedPage();
@@ -80,7 +80,7 @@ void Prefetcher::work()
             std::lock_guard<std::mutex> guard(m_lock);
             if (m_stopping)
                 break;
-            m_done.emplace(job.first, std::move(page));
+            m_done.emplace(job.row, std::move(page));
         }
         m_changed.notify_all();
     }

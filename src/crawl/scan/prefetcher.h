@@ -27,7 +27,8 @@ public:
     Prefetcher(int workers, const ScanOptions &options, const std::atomic<bool> *running = nullptr);
     ~Prefetcher();
 
-    void request(qint64 row, const QString &url);
+    // With `readLinks` the page's links are read on the request thread (see PageFetch::fetchPage).
+    void request(qint64 row, const QString &url, bool readLinks);
     // Waits for the row's result. The row must have been requested.
     FetchedPage take(qint64 row);
 
@@ -38,7 +39,13 @@ private:
     const std::atomic<bool> *m_running;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    std::deque<std::pair<qint64, QString>> m_queue;
+    struct Job
+    {
+        qint64 row;
+        QString url;
+        bool readLinks;
+    };
+    std::deque<Job> m_queue;
     std::map<qint64, FetchedPage> m_done;
     qint64 m_waitingFor = -1; // the row take() waits for
     BodyBudget m_budget{kBudget};
