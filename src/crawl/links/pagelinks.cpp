@@ -2,6 +2,7 @@
 
 #include <libxml/HTMLparser.h>
 #include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <QElapsedTimer>
 #include <cstring>
@@ -169,6 +170,21 @@ void quietlyStructured(void *, xmlErrorPtr) {}
 
 constexpr qsizetype kPiece = 256 * 1024;
 
+// The push parser keeps every piece it was given; what it has read is let go here, so a large page
+// is held once, by its text. Where the parser is looking ahead for the end of a token, its look-ahead
+// position counts from the start of what it holds, and moves back by what was let go.
+void letReadInputGo(htmlParserCtxtPtr parser)
+{
+    xmlParserInputPtr input = parser->input;
+    if (!input || !input->buf)
+        return;
+    const qsizetype before = input->cur - input->base;
+    xmlParserInputShrink(input);
+    const qsizetype dropped = before - (input->cur - input->base);
+    if (parser->checkIndex > 0)
+        parser->checkIndex = parser->checkIndex > dropped ? parser->checkIndex - long(dropped) : 0;
+}
+
 } // namespace
 
 Found read(const QByteArray &text, Format format, const std::atomic<bool> *running, qint64 stopGraceMs)
@@ -217,6 +233,7 @@ Found read(const QByteArray &text, Format format, const std::atomic<bool> *runni
         }
         const qsizetype n = qMin(kPiece, end - at);
         htmlParseChunk(parser, text.constData() + at, int(n), 0);
+        letReadInputGo(parser);
     }
     htmlParseChunk(parser, nullptr, 0, 1);
     htmlFreeParserCtxt(parser);
