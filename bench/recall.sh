@@ -21,12 +21,12 @@ echo "$root: rows $(wc -l < "$tmp/out"), wall ${seconds}s, CPU ${user}s user ${s
 python3 "$here/recall.py" "$url" "$tmp/out"
 
 # broken documents: orvanta-cli's rows not 200, against wget's and LinkChecker's lists
-grep -v '^HTTP/1.1 200 ' "$tmp/out" | cut -f2 | sed 's/#.*//' | python3 -c '
+{ grep -v '^HTTP/1.1 200 ' "$tmp/out" || true; } | cut -f2 | sed 's/#.*//' | python3 -c '
 import sys, urllib.parse
 for line in sys.stdin:
     print(urllib.parse.unquote(line.strip()))' | sort -u > "$tmp/orvanta.broken"
 wget --spider -r -l inf -nd -P "$tmp/wget" -o "$tmp/wget.log" "$url" || true
-sed -n '/^Found [0-9]* broken link/,$p' "$tmp/wget.log" | grep '^http' | python3 -c '
+sed -n '/^Found [0-9]* broken link/,$p' "$tmp/wget.log" | { grep '^http' || true; } | python3 -c '
 import sys, urllib.parse
 for line in sys.stdin:
     print(urllib.parse.unquote(line.strip()))' | sort -u > "$tmp/wget.broken"

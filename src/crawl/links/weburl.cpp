@@ -2,8 +2,6 @@
 
 #include "crawl/links/webhost.h"
 
-#include <QStringList>
-
 namespace WebUrl {
 
 namespace {
@@ -35,7 +33,11 @@ bool needsEscape(char32_t c, EncodeSet set)
 void appendEncoded(QString &out, QStringView text, EncodeSet set)
 {
     static const char hex[] = "0123456789ABCDEF";
-    for (qsizetype i = 0; i < text.size(); ++i) {
+    qsizetype plain = 0;
+    while (plain < text.size() && !needsEscape(text[plain].unicode(), set))
+        ++plain;
+    out += text.first(plain); // most values need no escape at all
+    for (qsizetype i = plain; i < text.size(); ++i) {
         char32_t c = text[i].unicode();
         qsizetype units = 1;
         if (QChar::isHighSurrogate(c) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
@@ -68,39 +70,39 @@ bool isDoubleDot(QStringView s)
            || s.compare(u"%2e.", Qt::CaseInsensitive) == 0 || s.compare(u"%2e%2e", Qt::CaseInsensitive) == 0;
 }
 
-QStringList segmentsOf(const QString &path)
+// A path is held as it is written: each segment after a "/". Removing the last segment cuts at the
+// last "/".
+void removeLastSegment(QString &path)
 {
-    return path.mid(1).split(u'/'); // a path always starts with "/"
+    const qsizetype slash = path.lastIndexOf(u'/');
+    if (slash >= 0)
+        path.truncate(slash);
 }
 
-// The path part of `text` (no leading slash, up to "?" or "#") laid onto `segments`, dot segments
+// The path part of `text` (no leading slash, up to "?" or "#") laid onto `path`, dot segments
 // applied; returns where the path ends.
-qsizetype parsePath(const QString &text, qsizetype from, QStringList &segments)
+qsizetype parsePath(const QString &text, qsizetype from, QString &path)
 {
-    QString buffer;
-    qsizetype i = from;
-    for (;; ++i) {
+    qsizetype start = from;
+    for (qsizetype i = from;; ++i) {
         const bool end = i >= text.size() || text[i] == u'?' || text[i] == u'#';
-        if (end || isSlash(text[i])) {
-            if (isDoubleDot(buffer)) {
-                if (!segments.isEmpty())
-                    segments.removeLast();
-                if (end)
-                    segments.append(QString());
-            } else if (isSingleDot(buffer)) {
-                if (end)
-                    segments.append(QString());
-            } else {
-                QString encoded;
-                appendEncoded(encoded, buffer, EncodeSet::Path);
-                segments.append(encoded);
-            }
-            buffer.clear();
-            if (end)
-                return i;
+        if (!end && !isSlash(text[i]))
             continue;
+        const QStringView segment = QStringView(text).sliced(start, i - start);
+        if (isDoubleDot(segment)) {
+            removeLastSegment(path);
+            if (end)
+                path += u'/';
+        } else if (isSingleDot(segment)) {
+            if (end)
+                path += u'/';
+        } else {
+            path += u'/';
+            appendEncoded(path, segment, EncodeSet::Path);
         }
-        buffer += text[i];
+        if (end)
+            return i;
+        start = i + 1;
     }
 }
 
@@ -171,12 +173,10 @@ QString parseAuthorityAndRest(const QString &text, qsizetype from, Url &url)
         const int defaultPort = url.scheme == QLatin1String("https") ? 443 : 80;
         url.port = portText.isEmpty() || port == defaultPort ? -1 : int(port);
     }
-    QStringList segments;
     qsizetype pathFrom = end;
     if (pathFrom < text.size() && isSlash(text[pathFrom]))
         ++pathFrom;
-    const qsizetype rest = parsePath(text, pathFrom, segments);
-    url.path = u'/' + segments.join(u'/');
+    const qsizetype rest = parsePath(text, pathFrom, url.path);
     parseQueryAndFragment(text, rest, url);
     return QString();
 }
@@ -204,15 +204,13 @@ QString parseRelative(const QString &text, qsizetype from, const Url &base, Url 
         parseQueryAndFragment(text, from, url);
         return QString();
     }
-    QStringList segments;
     if (isSlash(c)) {
         ++from; // an absolute path
     } else {
-        segments = segmentsOf(base.path);
-        segments.removeLast(); // the base's last segment gives way to the reference
+        url.path = base.path;
+        removeLastSegment(url.path); // the base's last segment gives way to the reference
     }
-    const qsizetype rest = parsePath(text, from, segments);
-    url.path = u'/' + segments.join(u'/');
+    const qsizetype rest = parsePath(text, from, url.path);
     parseQueryAndFragment(text, rest, url);
     return QString();
 }
