@@ -24,6 +24,8 @@ private slots:
     void oneDownloadPerDocument_data();
     void oneDownloadPerDocument();
     void linksResolveAgainstTheFinalUrlAndBase();
+    void pagesReadAsABrowserReadsThem_data();
+    void pagesReadAsABrowserReadsThem();
     void stopReachesATricklingTransfer_data();
     void stopReachesATricklingTransfer();
     void parallelWalkGivesTheSameResults();
@@ -267,6 +269,41 @@ void TestScanRun::linksResolveAgainstTheFinalUrlAndBase()
                                                     m_server.url(QStringLiteral("/library/intro.html")),
                                                     page("dot/a.html")}));
     QCOMPARE(run.statuses(), QStringList(4, QStringLiteral("200")));
+}
+
+void TestScanRun::pagesReadAsABrowserReadsThem_data()
+{
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QStringList>("rows"); // below /site/
+    QTest::addColumn<QStringList>("statuses");
+    // upper-case tags, line breaks before attributes, blanks around "=", images and srcset; the code
+    // sample, the comment and the script's string are no links
+    QTest::newRow("hand-written HTML") << QStringLiteral("oldstyle.html")
+                                       << QStringList{QStringLiteral("oldstyle.html"), QStringLiteral("a.html"),
+                                                      QStringLiteral("b.html#x"), QStringLiteral("logo.png"),
+                                                      QStringLiteral("logo-2x.png"), QStringLiteral("c.html")}
+                                       << QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"),
+                                                      QStringLiteral("404"), QStringLiteral("404"), QStringLiteral("200")};
+    QTest::newRow("a sitemap") << QStringLiteral("sitemap.xml")
+                               << QStringList{QStringLiteral("sitemap.xml"), QStringLiteral("a.html"),
+                                              QStringLiteral("e.html?from=map&n=1")}
+                               << QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200")};
+}
+
+void TestScanRun::pagesReadAsABrowserReadsThem()
+{
+    QFETCH(QString, start);
+    QFETCH(QStringList, rows);
+    QFETCH(QStringList, statuses);
+    RunSettings s = settings(page(qPrintable(start)), true, false);
+    s.options.ignoreExtensions.clear(); // images are checked too
+    Run run;
+    run.collect(s);
+    QStringList expected;
+    for (const QString &r : rows)
+        expected.append(page(qPrintable(r)));
+    QCOMPARE(run.host.rows.captions(), expected);
+    QCOMPARE(run.statuses(), statuses);
 }
 
 void TestScanRun::stopReachesATricklingTransfer_data()
