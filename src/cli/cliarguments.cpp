@@ -79,12 +79,12 @@ const std::vector<Option> &options()
         {QStringLiteral("--ignore-url"), QString(), QStringLiteral("MASK"), QStringLiteral("one ignore mask (* ? [set] [!set]); repeatable"),
          [](Parsing &p, const QString &v, QString *) { p.masks.append(v); return true; }},
         {QStringLiteral("--connect-timeout"), QString(), QStringLiteral("MS"),
-         QStringLiteral("connection time-out in milliseconds (default 5000; 0: no limit)"),
+         QStringLiteral("connection time-out in milliseconds (default %1; 0: no limit)").arg(ScanDefaults::kTimeoutMs),
          [](Parsing &p, const QString &v, QString *error) {
              return takeTimeout(QStringLiteral("--connect-timeout"), v, &p.request->run.options.connectionTimeout, error);
          }},
         {QStringLiteral("--response-timeout"), QString(), QStringLiteral("MS"),
-         QStringLiteral("time-out for each wait for data (default 5000; 0: no limit)"),
+         QStringLiteral("time-out for each wait for data (default %1; 0: no limit)").arg(ScanDefaults::kTimeoutMs),
          [](Parsing &p, const QString &v, QString *error) {
              return takeTimeout(QStringLiteral("--response-timeout"), v, &p.request->run.options.responseTimeout, error);
          }},
@@ -193,7 +193,8 @@ QString usageText()
         text += QStringLiteral("  ") + names.leftJustified(28) + u' ' + option.help + u'\n';
     }
     text += QStringLiteral("\nA word after \"--\" is a URL even when it starts with \"-\".\n"
-                           "Exit status: 0 no errors, 1 at least one error recorded, 2 usage error or scan ended by an error,\n"
+                           "Exit status: 0 no errors, 1 at least one error recorded or the --max-urls limit reached,\n"
+                           "2 usage error, an output file that could not be written, or scan ended by an error,\n"
                            "130 or 143 interrupted by SIGINT or SIGTERM (the output files are still written).\n");
     return text;
 }

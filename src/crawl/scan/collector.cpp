@@ -67,7 +67,7 @@ void TCollector::CollectNow()
     // when the walk reaches them, so everything a user sees happens in row order, as one at a time.
     // `parallel` requests run at once; rows up to four windows ahead are queued, so one slow row does
     // not leave the others idle
-    const int parallel = qBound(1, m_settings.parallel, 64);
+    const int parallel = qMax(1, m_settings.parallel);
     constexpr int kAheadFactor = 4;
     std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options, &m_running) : nullptr;
     qint64 requested = 0;
