@@ -59,15 +59,29 @@ void appendEncoded(QString &out, QStringView text, EncodeSet set)
 
 bool isSlash(QChar c) { return c == u'/' || c == u'\\'; }
 
+// "%2e" in any case at `at`
+bool isEncodedDot(QStringView s, qsizetype at)
+{
+    return s[at] == u'%' && s[at + 1] == u'2' && (s[at + 2] == u'e' || s[at + 2] == u'E');
+}
+
 bool isSingleDot(QStringView s)
 {
-    return s == u"." || s.compare(u"%2e", Qt::CaseInsensitive) == 0;
+    return (s.size() == 1 && s[0] == u'.') || (s.size() == 3 && isEncodedDot(s, 0));
 }
 
 bool isDoubleDot(QStringView s)
 {
-    return s == u".." || s.compare(u".%2e", Qt::CaseInsensitive) == 0
-           || s.compare(u"%2e.", Qt::CaseInsensitive) == 0 || s.compare(u"%2e%2e", Qt::CaseInsensitive) == 0;
+    switch (s.size()) {
+    case 2:
+        return s[0] == u'.' && s[1] == u'.';
+    case 4:
+        return (s[0] == u'.' && isEncodedDot(s, 1)) || (isEncodedDot(s, 0) && s[3] == u'.');
+    case 6:
+        return isEncodedDot(s, 0) && isEncodedDot(s, 3);
+    default:
+        return false;
+    }
 }
 
 // A path is held as it is written: each segment after a "/". Removing the last segment cuts at the
