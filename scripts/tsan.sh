@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-tsan}
-tests=(tst_urlmask tst_startrules tst_extraction tst_admission tst_blockinghost tst_fetch tst_scanrun)
+tests=(tst_urlmask tst_startrules tst_pagelinks tst_weburl tst_admission tst_blockinghost tst_fetch tst_scanrun)
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANTA_TSAN=ON -DORVANTA_BUILD_BENCH=OFF -DORVANTA_WERROR=ON > /dev/null
 cmake --build "$build" -j "$(nproc)" --target "${tests[@]}"
 
