@@ -10,13 +10,16 @@ ScanRunner::ScanRunner(const RunSettings &settings, ScanHost &host, PendingError
 
 void ScanRunner::run()
 {
+    QString message;
     try {
         m_collector.CollectNow();
+        return;
     } catch (const OrvantaError &e) {
-        m_failed = true;
-        m_errorMessage = e.message();
+        message = e.message();
     } catch (const std::exception &e) {
-        m_failed = true;
-        m_errorMessage = QString::fromLocal8Bit(e.what());
+        message = QString::fromLocal8Bit(e.what());
     }
+    std::lock_guard<std::mutex> guard(m_resultLock);
+    m_failed = true;
+    m_errorMessage = message;
 }
