@@ -30,12 +30,18 @@ void CliHost::finishOpenRow()
     const ResultRow &row = m_rows.at(m_walked - 1);
     if (m_progress)
         *m_progress << "\r\x1b[K" << Qt::flush;
+    if (m_outClosed)
+        return;
     const char *colour = m_colour ? colourOf(row) : nullptr;
     if (colour)
         m_out << colour << row.firstStatus() << "\x1b[0m";
     else
         m_out << row.firstStatus();
     m_out << '\t' << row.caption << '\n' << Qt::flush;
+    // a reader that went away (a closed pipe) gets nothing more; the scan goes on and its files are
+    // written
+    if (m_out.status() != QTextStream::Ok)
+        m_outClosed = true;
 }
 
 void CliHost::showRowCount(qint64 count)

@@ -36,6 +36,7 @@ private:
     bool m_colour;
     qint64 m_walked = 0;
     bool m_rowOpen = false;
+    bool m_outClosed = false; // standard output failed: no more status lines
     QString m_count;
     QString m_loading;
 };

@@ -14,6 +14,7 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     static std::atomic<bool> running{true};
     StopSignals::install(running);
+    StopSignals::ignoreBrokenPipes();
 
     QFile in;
     in.open(stdin, QIODevice::ReadOnly);

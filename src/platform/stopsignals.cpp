@@ -27,6 +27,14 @@ void install(std::atomic<bool> &running)
     sigaction(SIGTERM, &action, nullptr);
 }
 
+void ignoreBrokenPipes()
+{
+    struct sigaction action = {};
+    action.sa_handler = SIG_IGN;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGPIPE, &action, nullptr);
+}
+
 int received()
 {
     return int(g_signal);

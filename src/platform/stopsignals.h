@@ -7,6 +7,9 @@
 namespace StopSignals {
 
 void install(std::atomic<bool> &running);
+// Writing to a closed pipe (standard output read by `head`, say) fails as a write instead of ending
+// the program, so a scan still writes its files.
+void ignoreBrokenPipes();
 // The number of the last stop signal received, 0 when none came.
 int received();
 // Whether standard error is a terminal (progress is drawn only there), and standard output (status

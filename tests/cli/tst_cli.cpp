@@ -62,6 +62,7 @@ private slots:
     void stoppedScanStillWritesOutput();
     void realBinaryStopsOnSignal_data();
     void realBinaryStopsOnSignal();
+    void realBinaryOutlivesAClosedOutput();
 
 private:
     TestServer m_server;
@@ -325,6 +326,23 @@ void TestCli::realBinaryStopsOnSignal()
     QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + stall.toUtf8() + "\r\n" + next.toUtf8() + "\r\n");
     QVERIFY(QFile::exists(errorsFile)); // written, and empty: the stopped row recorded nothing
     QCOMPARE(readAll(errorsFile), QByteArray());
+}
+
+void TestCli::realBinaryOutlivesAClosedOutput()
+{
+    // standard output read by a reader that is gone before the first line (`| head -c 0`): writing
+    // fails instead of ending the program (141, no file), the scan goes on and its file is written
+    const QString txt = m_dir.filePath(QStringLiteral("closed-output.txt"));
+    const QString first = m_server.url(QStringLiteral("/slow-body"));
+    const QString next = m_server.url(QStringLiteral("/site/e.html"));
+    QProcess shell;
+    shell.start(QStringLiteral("bash"), {QStringLiteral("-o"), QStringLiteral("pipefail"), QStringLiteral("-c"),
+                                         QStringLiteral("\"$0\" \"$@\" | head -c 0"), QStringLiteral(ORVANTA_CLI),
+                                         QStringLiteral("-q"), QStringLiteral("--parallel"), QStringLiteral("1"),
+                                         QStringLiteral("--output"), txt, first, next});
+    QVERIFY(shell.waitForFinished(20000));
+    QCOMPARE(shell.exitCode(), 0); // the exit status of orvanta-cli: no errors
+    QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + first.toUtf8() + "\r\n" + next.toUtf8() + "\r\n");
 }
 
 QTEST_GUILESS_MAIN(TestCli)
