@@ -190,12 +190,15 @@ void TestFetch::agentHeader()
 
 void TestFetch::bodyCap()
 {
-    // a body beyond 64 MiB stops at the cap; the row keeps its status and no error is recorded
+    // a body beyond 64 MiB stops at the cap; the row keeps its status and its text up to the cap, and
+    // an error entry says the rest was not read (it was once cut without a word)
     PendingErrors errors;
-    const FetchedPage page = PageFetch::fetch(m_server.url(QStringLiteral("/big?mb=66")), options(5000), errors);
+    const QString url = m_server.url(QStringLiteral("/big?mb=66"));
+    const FetchedPage page = PageFetch::fetch(url, options(5000), errors);
     QCOMPARE(page.status, QStringLiteral("HTTP/1.1 200 OK"));
     QCOMPARE(page.outcome, RowOutcome::Ok);
-    QCOMPARE(errors.text(), QString());
+    QVERIFY2(errors.text().startsWith(u'[' + url + QStringLiteral("] Page larger than 64 MiB: links after the first 64 MiB were not read")),
+             qPrintable(errors.text()));
     QCOMPARE(page.text.size(), qsizetype(64) * 1024 * 1024 + 2);
 }
 

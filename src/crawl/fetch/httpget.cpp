@@ -162,6 +162,11 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         if (code < 200 || code > 299) {
             result.failed = true;
             result.failureMessage = result.statusLine;
+        } else if (t.capped) {
+            // the row keeps its status line; that its links were not all read is said, not hidden
+            result.failed = true;
+            result.failureMessage = QStringLiteral("Page larger than %1 MiB: links after the first %1 MiB were not read")
+                                        .arg(kBodyCap / (1024 * 1024));
         }
         break;
     }
