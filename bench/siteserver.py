@@ -69,7 +69,7 @@ def build_site(pages, links, seed):
     site["/docs/"] = b'<html><a href="guide.html">guide</a> <a href="../p/5.html">five</a></html>'
     site["/docs/guide.html"] = b'<html><a href="..">root</a> <a href="#top">top</a></html>'
     site["/"] = b"<html>root</html>"
-    site["/p/"] = b"<html>the folder of the pages</html>"  # the <base href> value is a link too
+    site["/p/"] = b"<html>the folder of the pages</html>"  # the <base href> value (no link of its own)
     documents |= {"/docs", "/docs/guide.html", "/p/0.html?lang=en", "/", "/p/"}
     site["/sitemap.xml"] = ("<urlset>" + "".join(f"<url><loc>/p/{i}.html</loc></url>" for i in range(pages)) + "</urlset>").encode()
     return site, len(documents) + len(broken), len(broken)
