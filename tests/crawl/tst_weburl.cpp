@@ -60,6 +60,7 @@ void TestWebUrl::parsing_data()
     row("international names in ASCII form", QStringLiteral("http://B\u00fccher.test/"), "", "http://xn--bcher-kva.test/");
     row("full-width letters mapped", QStringLiteral("http://\uff21.test/"), "", "http://a.test/");
     row("an underscore is allowed", QStringLiteral("http://a_b.test/"), "", "http://a_b.test/");
+    row("a percent that escapes nothing stays in the host, where it is forbidden", QStringLiteral("http://a%zz.test/"), "", "error");
     row("a forbidden host character", QStringLiteral("http://a<b.test/"), "", "error");
     row("a space in the host", QStringLiteral("http://a b.test/"), "", "error");
     row("a caret in the host", QStringLiteral("http://a^b.test/"), "", "error");

@@ -22,26 +22,6 @@ int hexValue(QChar c)
     return -1;
 }
 
-// "%XX" escapes decoded to bytes; the bytes read as UTF-8.
-QString percentDecoded(const QString &text)
-{
-    if (!text.contains(u'%'))
-        return text;
-    const QByteArray bytes = text.toUtf8();
-    QByteArray out;
-    out.reserve(bytes.size());
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        if (bytes[i] == '%' && i + 2 < bytes.size() && hexValue(QLatin1Char(bytes[i + 1])) >= 0
-            && hexValue(QLatin1Char(bytes[i + 2])) >= 0) {
-            out += char(hexValue(QLatin1Char(bytes[i + 1])) * 16 + hexValue(QLatin1Char(bytes[i + 2])));
-            i += 2;
-        } else {
-            out += bytes[i];
-        }
-    }
-    return QString::fromUtf8(out);
-}
-
 bool isForbiddenDomainCharacter(char16_t c)
 {
     if (c <= 0x20 || c == 0x7F)
@@ -269,7 +249,8 @@ QString parse(const QString &text, QString *error)
         }
         return ipv6Text(*pieces);
     }
-    const QString decoded = percentDecoded(text);
+    // "%XX" escapes decoded to bytes (a "%" without two hex digits stays), the bytes read as UTF-8
+    const QString decoded = text.contains(u'%') ? QString::fromUtf8(QByteArray::fromPercentEncoding(text.toUtf8())) : text;
     bool ascii = true;
     for (const QChar c : decoded)
         ascii = ascii && c.unicode() < 0x80;

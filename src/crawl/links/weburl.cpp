@@ -258,6 +258,11 @@ QString stripped(const QString &input)
         ++begin;
     while (end > begin && input[end - 1].unicode() <= 0x20)
         --end;
+    bool inside = false;
+    for (qsizetype i = begin; i < end && !inside; ++i)
+        inside = input[i] == u'\t' || input[i] == u'\n' || input[i] == u'\r';
+    if (!inside) // most values are clean already: no copy (a value is cleaned again when it is parsed)
+        return begin == 0 && end == input.size() ? input : input.mid(begin, end - begin);
     QString out;
     out.reserve(end - begin);
     for (qsizetype i = begin; i < end; ++i) {
