@@ -12,7 +12,6 @@ namespace {
 class NullHost : public ScanHost
 {
 public:
-    QStringList captions() override { return {}; }
     void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
     void rowError(qint64, const QString &) override {}
     void addRowStatus(qint64, const QString &, RowOutcome) override {}

@@ -13,7 +13,6 @@ namespace {
 class CountingHost : public ScanHost
 {
 public:
-    QStringList captions() override { return rows.captions(); }
     void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
     void rowError(qint64 row, const QString &message) override { rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { rows.addStatus(row, status, outcome); }

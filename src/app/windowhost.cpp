@@ -10,11 +10,6 @@ WindowHost::WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std:
 {
 }
 
-QStringList WindowHost::captions()
-{
-    return m_model.rows().captions();
-}
-
 void WindowHost::appendRows(const QStringList &captions, qint64 foundOnRow)
 {
     m_model.appendRows(captions, foundOnRow);

@@ -13,7 +13,6 @@ class WindowHost : public ScanHost
 public:
     WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std::function<void()> endOfRun);
 
-    QStringList captions() override;
     void appendRows(const QStringList &captions, qint64 foundOnRow) override;
     void rowError(qint64 row, const QString &message) override;
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;

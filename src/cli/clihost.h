@@ -13,7 +13,6 @@ public:
     // `progress`: where the progress line is drawn (none: not drawn); `colour`: status lines coloured.
     CliHost(QTextStream &out, QTextStream *progress, bool colour = false);
 
-    QStringList captions() override { return m_rows.captions(); }
     void appendRows(const QStringList &captions, qint64 foundOnRow) override { m_rows.append(captions, foundOnRow); }
     void rowError(qint64 row, const QString &message) override { m_rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { m_rows.addStatus(row, status, outcome); }

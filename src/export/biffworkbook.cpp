@@ -154,15 +154,12 @@ void BiffWorkbook::setCell(qint64 row, qint64 column, const QString &text)
 {
     if (row < 0 || column < 0)
         return;
-    if (column >= kColumns) {
-        ++m_droppedCells;
+    if (column >= kColumns)
         return;
-    }
     std::vector<QString> &cells = m_rows[row];
     if (cells.size() <= size_t(column))
         cells.resize(size_t(column) + 1);
     if (text.size() > kMaxText) {
-        ++m_cutTexts;
         QString cut = text.left(kMaxText);
         if (cut.back().isHighSurrogate())
             cut.chop(1); // never half a character

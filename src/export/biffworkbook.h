@@ -23,11 +23,6 @@ public:
     // The whole .xls file: the stream in its compound-file container.
     QByteArray file() const;
 
-    qint64 cutTexts() const { return m_cutTexts; }
-    qint64 droppedCells() const { return m_droppedCells; } // beyond the last column
-
 private:
     std::map<qint64, std::vector<QString>> m_rows;
-    qint64 m_cutTexts = 0;
-    qint64 m_droppedCells = 0;
 };

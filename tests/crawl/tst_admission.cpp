@@ -78,7 +78,10 @@ void TestAdmission::resolution_data()
     row("double dot", QStringLiteral(".."), kPage, QStringLiteral("https://example.com/docs/"));
     row("one level up", QStringLiteral("../x.html"), kPage, QStringLiteral("https://example.com/docs/x.html"));
     row("never above the root", QStringLiteral("../../../../x.html"), kPage, QStringLiteral("https://example.com/x.html"));
-    row("fragment is the page's", QStringLiteral("#top"), kPage, QStringLiteral("https://example.com/docs/guide/page.html#top"));
+    // a row is a document: a fragment is no part of it
+    row("fragment is the page itself", QStringLiteral("#top"), kPage, QStringLiteral("https://example.com/docs/guide/page.html"));
+    row("fragment of another page", QStringLiteral("b.html?q=1#sec-2"), kPage, QStringLiteral("https://example.com/docs/guide/b.html?q=1"));
+    row("e-mail link kept whole", QStringLiteral("mailto:a@b.test#x"), kPage, QStringLiteral("mailto:a@b.test#x"));
     row("query is the page's", QStringLiteral("?q=1"), kPage, QStringLiteral("https://example.com/docs/guide/page.html?q=1"));
     row("empty link is the page", QString(), kPage, QStringLiteral("https://example.com/docs/guide/page.html"));
     row("protocol-relative link on an https page", QStringLiteral("//cdn.example.net/lib"), kPage, QStringLiteral("https://cdn.example.net/lib"));
@@ -90,7 +93,8 @@ void TestAdmission::resolution_data()
     row("legacy name before a letter stays text", QStringLiteral("x?a&notit;"), kPage, QStringLiteral("https://example.com/docs/guide/x?a&notit;"));
     row("named reference with semicolon", QStringLiteral("x&sol;y&period;html"), kPage, QStringLiteral("https://example.com/docs/guide/x/y.html"));
     row("numeric reference without semicolon", QStringLiteral("&#47;x"), kPage, QStringLiteral("https://example.com/x"));
-    row("decoded once only", QStringLiteral("&amp;#x2F;x"), kPage, QStringLiteral("https://example.com/docs/guide/&#x2F;x"));
+    // decoded once only: the "#" left over starts a fragment
+    row("decoded once only", QStringLiteral("&amp;#x2F;x"), kPage, QStringLiteral("https://example.com/docs/guide/&"));
     row("blanks around the value", QStringLiteral(" /x "), kPage, QStringLiteral("https://example.com/x"));
     row("line breaks and tabs inside", QStringLiteral("\t/a\n/b\r\n.html\f"), kPage, QStringLiteral("https://example.com/a/b.html"));
     row("scheme ignores case, default port, dot segments", QStringLiteral("HTTP://EXAMPLE.ORG:80/a/./b/../c"), kPage, QStringLiteral("http://example.org/a/c"));
@@ -226,13 +230,13 @@ void TestAdmission::duplicatesAndMasks()
     QCOMPARE(a.admit(QStringLiteral("https://example.com/a"), memo, memo), QStringLiteral("rejected"));
     QCOMPARE(a.admit(QStringLiteral("https://example.com/A"), memo, memo), QStringLiteral("https://example.com/A"));
     QCOMPARE(a.admit(QStringLiteral("https://example.com/a/"), memo, memo), QStringLiteral("https://example.com/a/"));
-    QCOMPARE(a.admit(QStringLiteral("https://example.com/a#f"), memo, memo), QStringLiteral("https://example.com/a#f"));
+    QCOMPARE(a.admit(QStringLiteral("https://example.com/a#f"), memo, memo), QStringLiteral("rejected")); // the same document
     QCOMPARE(a.admit(QStringLiteral("https://EXAMPLE.com/Private/x"), memo, memo), QStringLiteral("rejected"));
     QCOMPARE(a.admit(QStringLiteral("https://example.com/private"), memo, memo), QStringLiteral("https://example.com/private"));
     QCOMPARE(a.admit(QStringLiteral("/run.cgi"), memo, memo), QStringLiteral("rejected"));
     // the blank mask line matches only an empty candidate (an empty start line keeps its form)
     QCOMPARE(a.admit(QString(), QString(), memo), QStringLiteral("rejected"));
-    QCOMPARE(a.gate->rowCount(), 5);
+    QCOMPARE(a.gate->rowCount(), 4);
 }
 
 void TestAdmission::invalidMaskFailsEvenForDuplicate()

@@ -69,14 +69,14 @@ void TestBlockingHost::batchedStepsKeepTheirOrder()
 {
     RecordingHost direct;
     RecordingHost target;
-    BlockingHost batched(target, this, 60000); // everything waits for a read or the end
+    BlockingHost batched(target, this, 60000); // everything waits for the end
     QThread *worker = QThread::create([&] {
         for (ScanHost *host : {static_cast<ScanHost *>(&direct), static_cast<ScanHost *>(&batched)}) {
             host->appendRows({QStringLiteral("a"), QStringLiteral("b")}, -1);
             host->showRowCount(2);
             host->showLoading(QStringLiteral("a"));
             host->addRowStatus(0, QStringLiteral("EMAIL"), RowOutcome::None);
-            host->captions();
+            host->maxUrlsReached(2);
             host->appendRows({QStringLiteral("c")}, 0);
             host->showRowCount(3);
             host->endOfRun();

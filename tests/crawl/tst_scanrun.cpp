@@ -212,6 +212,8 @@ void TestScanRun::urlLimit()
     collector.CollectNow();
     QCOMPARE(run.host.rows.count(), 3);
     QVERIFY(collector.admission().limitReached());
+    // the host is told once, just before the end of the run
+    QCOMPARE(run.host.steps.mid(run.host.steps.size() - 2), (QStringList{QStringLiteral("max 3"), QStringLiteral("end")}));
 }
 
 void TestScanRun::dotLinksEnd()
@@ -249,15 +251,12 @@ void TestScanRun::oneDownloadPerDocument()
     run.collect(s);
     const QString once = m_server.url(QStringLiteral("/once/") + token);
     const QString missing = m_server.url(QStringLiteral("/status/404"));
-    QCOMPARE(run.host.rows.captions(),
-             (QStringList{m_server.url(QStringLiteral("/frag?t=") + token), once + QStringLiteral("#one"),
-                          once + QStringLiteral("#two"), m_server.url(QStringLiteral("/frag?t=") + token + QStringLiteral("#top")),
-                          missing, missing + QStringLiteral("#again"), once}));
-    QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"),
-                                          QStringLiteral("404"), QStringLiteral("404"), QStringLiteral("200")}));
-    QCOMPARE(run.host.rows.at(5).outcome, RowOutcome::Failure);
-    QCOMPARE(run.errors.text(), u'[' + missing + QStringLiteral("] HTTP/1.1 404 Not Found\r[") + missing
-                                    + QStringLiteral("#again] HTTP/1.1 404 Not Found"));
+    // a row is a document: the links into it with other fragments, or none, are that row
+    QCOMPARE(run.host.rows.captions(), (QStringList{m_server.url(QStringLiteral("/frag?t=") + token), once, missing}));
+    QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("404")}));
+    QCOMPARE(run.host.rows.at(2).outcome, RowOutcome::Failure);
+    QCOMPARE(run.host.rows.foundOn(2), m_server.url(QStringLiteral("/frag?t=") + token));
+    QCOMPARE(run.errors.text(), u'[' + missing + QStringLiteral("] HTTP/1.1 404 Not Found"));
 }
 
 void TestScanRun::linksResolveAgainstTheFinalUrlAndBase()
@@ -280,7 +279,7 @@ void TestScanRun::pagesReadAsABrowserReadsThem_data()
     // sample, the comment and the script's string are no links
     QTest::newRow("hand-written HTML") << QStringLiteral("oldstyle.html")
                                        << QStringList{QStringLiteral("oldstyle.html"), QStringLiteral("a.html"),
-                                                      QStringLiteral("b.html#x"), QStringLiteral("logo.png"),
+                                                      QStringLiteral("b.html"), QStringLiteral("logo.png"),
                                                       QStringLiteral("logo-2x.png"), QStringLiteral("c.html")}
                                        << QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("200"),
                                                       QStringLiteral("404"), QStringLiteral("404"), QStringLiteral("200")};

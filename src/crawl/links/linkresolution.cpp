@@ -92,10 +92,12 @@ QString whyUnparseable(const QString &url)
     return QString();
 }
 
-QString documentKey(const QString &caption)
+QString documentOf(const QString &resolved)
 {
-    const qsizetype hash = caption.indexOf(u'#');
-    return hash < 0 ? caption : caption.left(hash);
+    const qsizetype hash = resolved.indexOf(u'#');
+    if (hash < 0 || kindOf(resolved) == Kind::Contact)
+        return resolved;
+    return resolved.left(hash);
 }
 
 } // namespace LinkResolution

@@ -34,7 +34,8 @@ std::optional<QString> resolve(const QString &link, const WebUrl::Url &base);
 // is no http or https URL at all and the transfer decides).
 QString whyUnparseable(const QString &url);
 
-// The URL up to its fragment: two rows with the same document key are one download.
-QString documentKey(const QString &caption);
+// The document a resolved link names: an http or https URL up to its fragment; an e-mail or
+// telephone link as it is.
+QString documentOf(const QString &resolved);
 
 } // namespace LinkResolution

@@ -22,13 +22,6 @@ LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
     }
 }
 
-void LinkAdmission::startFrom(const QStringList &existing)
-{
-    m_rows.assign(existing.cbegin(), existing.cend());
-    m_captions.rebuild();
-    m_handedOver = existing.size();
-}
-
 void LinkAdmission::flushRows()
 {
     if (m_handedOver == qsizetype(m_rows.size()))
@@ -102,7 +95,8 @@ void LinkAdmission::admit(const QString &link, const QString &source)
     const std::optional<QString> admitted = LinkResolution::resolve(link, baseFor(source));
     if (!admitted)
         return; // a scheme that is never requested (javascript:, data:, ftp:, ...)
-    const QString &resolved = *admitted;
+    // a row is a document: the links into it with other fragments are the same row
+    const QString resolved = LinkResolution::documentOf(*admitted);
 
     const bool duplicate = m_captions.contains(resolved);
     // the masks are tested even for a duplicate, so an invalid mask fails at the first candidate

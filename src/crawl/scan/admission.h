@@ -24,9 +24,6 @@ class LinkAdmission
 public:
     LinkAdmission(const RunSettings &settings, ScanHost &host);
 
-    // The rows the list already holds: they count for duplicates and are not handed over again.
-    void startFrom(const QStringList &existing);
-
     // Admits one link typed by hand or read from a list (character references decoded). `source` is
     // the base URL of the page it was found on; empty for start lines.
     void AddURL(const QString &link, const QString &source);

@@ -165,14 +165,6 @@ void BlockingHost::queue(std::function<void()> step)
         post(m_mailbox.data(), [this] { m_timer->start(); }, nullptr);
 }
 
-QStringList BlockingHost::captions()
-{
-    flush();
-    QStringList out;
-    onTargetThread([&] { out = m_target.captions(); });
-    return out;
-}
-
 void BlockingHost::appendRows(const QStringList &captions, qint64 foundOnRow)
 {
     if (m_batchMs > 0 && !onContextThread()) {
@@ -211,6 +203,11 @@ void BlockingHost::showRowCount(qint64 count)
 void BlockingHost::showLoading(const QString &url)
 {
     queue([this, url] { m_target.showLoading(url); });
+}
+
+void BlockingHost::maxUrlsReached(qint64 maxUrls)
+{
+    queue([this, maxUrls] { m_target.maxUrlsReached(maxUrls); });
 }
 
 void BlockingHost::endOfRun()

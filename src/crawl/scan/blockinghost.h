@@ -26,12 +26,12 @@ public:
     BlockingHost(ScanHost &target, QObject *context, int batchMs = 0);
     ~BlockingHost() override;
 
-    QStringList captions() override;
     void appendRows(const QStringList &captions, qint64 foundOnRow) override;
     void rowError(qint64 row, const QString &message) override;
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;
     void showLoading(const QString &url) override;
+    void maxUrlsReached(qint64 maxUrls) override;
     void endOfRun() override;
 
     // Carries out every gathered step now (waiting for the UI thread when called elsewhere).

@@ -33,21 +33,6 @@ void CaptionIndex::addLast()
     ++m_used;
 }
 
-void CaptionIndex::rebuild()
-{
-    m_slots.assign(16, -1);
-    m_used = 0;
-    while (qsizetype(m_captions.size()) * 2 > qsizetype(m_slots.size()))
-        m_slots.assign(m_slots.size() * 2, -1);
-    for (size_t row = 0; row < m_captions.size(); ++row) {
-        const qsizetype slot = slotOf(m_captions[row]);
-        if (m_slots[size_t(slot)] < 0) {
-            m_slots[size_t(slot)] = qint32(row);
-            ++m_used;
-        }
-    }
-}
-
 void CaptionIndex::grow()
 {
     std::vector<qint32> old = std::move(m_slots);

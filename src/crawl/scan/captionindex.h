@@ -15,8 +15,6 @@ public:
     bool contains(const QString &caption) const;
     // Records the caption of the row just appended (the last of the list).
     void addLast();
-    // Indexes the whole list anew.
-    void rebuild();
 
 private:
     qsizetype slotOf(const QString &caption) const; // where it stands, or the empty slot to take

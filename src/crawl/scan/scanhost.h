@@ -13,8 +13,6 @@ class ScanHost
 public:
     virtual ~ScanHost() = default;
 
-    // The captions of the rows the list holds when the body starts.
-    virtual QStringList captions() = 0;
     // New last rows: caption, no status, found on the page of row `foundOnRow` (-1: start lines).
     virtual void appendRows(const QStringList &captions, qint64 foundOnRow) = 0;
     // One status entry appended to row `row`, and how its request ended (the window chooses its
@@ -28,6 +26,9 @@ public:
     virtual void rowError(qint64 row, const QString &message) = 0;
     // The row shown loading last was stopped on the wire: it shows nothing, as the rows not reached.
     virtual void rowStopped() {}
+    // Links were left out because the list held the run's largest number of rows (told once, before
+    // the end of the run).
+    virtual void maxUrlsReached(qint64 maxUrls) { Q_UNUSED(maxUrls); }
     // The run ended normally (the window returns to its idle state, empties its second panel and
     // beeps; the command-line program writes its files and summary).
     virtual void endOfRun() = 0;
