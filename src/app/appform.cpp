@@ -10,7 +10,10 @@
 #include "app/servicecommands.h"
 #include "app/settingsbinding.h"
 #include "app/settingsstore.h"
+#include "app/shownrowsmodel.h"
+#include "app/popupunderbutton.h"
 #include "app/urllistloader.h"
+#include "app/windowstate.h"
 
 #include <QAction>
 #include <QCloseEvent>
@@ -18,18 +21,20 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QTimer>
+#include <QTabWidget>
 #include <QTreeView>
 
 TAppForm::TAppForm(const AppServices &services, QWidget *parent)
     : QMainWindow(parent), m_services(services), m_identity(AppIdentity::ofProgram(services.executablePath))
 {
     m_model = new ResultsModel(this);
-    m_controls = MainWindowLayout::build(*this, m_services.vendorHost, *m_model);
+    m_shown = new ShownRowsModel(*m_model, this);
+    m_controls = MainWindowLayout::build(*this, m_services.vendorHost, *m_shown);
     setWindowTitle(m_identity.displayName);
 
-    m_scan = std::make_unique<ScanController>(m_controls, *m_model, m_pendingErrors, m_services, this);
+    m_scan = std::make_unique<ScanController>(m_controls, *m_model, *m_shown, m_pendingErrors, m_services, this);
     connect(m_scan.get(), &ScanController::finished, this, &TAppForm::scanEnded);
-    m_rowCommands = std::make_unique<RowCommands>(*m_model, *m_controls.resultsView, m_services.openUrl);
+    m_rowCommands = std::make_unique<RowCommands>(*m_model, *m_shown, *m_controls.resultsView, m_services.openUrl);
     m_exports = std::make_unique<ExportCommands>(*m_model, m_services, this);
     m_urlListLoader = std::make_unique<UrlListLoader>(*m_controls.urlListEdit, m_services, this);
     m_serviceCommands = std::make_unique<ServiceCommands>(m_identity, m_services, *m_controls.updateNotificationsAction, this);
@@ -40,6 +45,7 @@ TAppForm::TAppForm(const AppServices &services, QWidget *parent)
         m_services.programFolder, m_services.appDataFolder, m_identity.companyName, m_identity.productName));
     m_settingsBinding = std::make_unique<SettingsBinding>(*m_settings, m_controls, m_services, this);
     m_settingsBinding->load();
+    WindowState::restore(*this, *m_controls.resultsView, *m_settings);
     if (m_controls.agentBox->lineEdit())
         m_controls.agentBox->lineEdit()->setCursorPosition(0); // the agent shows from its start
     m_pendingErrors.clear();
@@ -67,6 +73,22 @@ void TAppForm::connectCommands()
     on(c.exportTxtMenuAction, [this] { m_exports->exportTxt(); });
     on(c.exportCsvMenuAction, [this] { m_exports->exportCsv(); });
     on(c.exportXlsMenuAction, [this] { m_exports->exportXls(); });
+    on(c.exportAgainAction, [this] {
+        if (!m_exports->exportAgain())
+            PopupUnderButton(m_controls.exportButton, m_controls.exportMenu); // no format used yet: choose one
+    });
+
+    // the list: Enter and double-click open a row as Go to URL does; the filter bar narrows it
+    connect(c.resultsView, &QAbstractItemView::activated, this, [this](const QModelIndex &index) { m_rowCommands->openRow(index); });
+    connect(c.filterEdit, &QLineEdit::textChanged, this, [this](const QString &text) { m_shown->setFilterText(text); });
+    connect(c.showBox, &QComboBox::currentIndexChanged, this,
+            [this](int item) { m_shown->setShow(ShownRowsModel::Show(qMax(0, item))); });
+    on(c.findAction, [this] {
+        m_controls.tabs->setCurrentIndex(0);
+        m_controls.filterEdit->setFocus(Qt::ShortcutFocusReason);
+        m_controls.filterEdit->selectAll();
+    });
+    on(c.stopAction, [this] { m_scan->requestStop(); });
 
     on(c.helpAction, [this] { m_serviceCommands->openHelp(); });
     connect(c.updateNotificationsAction, &QAction::triggered, this, [this](bool checked) { m_serviceCommands->setUpdateNotifications(checked); });
@@ -134,5 +156,7 @@ void TAppForm::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    if (m_settings)
+        WindowState::save(*this, *m_controls.resultsView, *m_settings);
     QMainWindow::closeEvent(event);
 }

@@ -16,6 +16,7 @@ class ScanController;
 class ServiceCommands;
 class SettingsBinding;
 class SettingsStore;
+class ShownRowsModel;
 class TNewVer;
 class UrlListLoader;
 
@@ -31,6 +32,7 @@ public:
 
     const AppIdentity &identity() const { return m_identity; }
     ResultsModel &results() { return *m_model; }
+    ShownRowsModel &shownRows() { return *m_shown; }
     PendingErrors &pendingErrors() { return m_pendingErrors; }
     SettingsStore &settings() { return *m_settings; }
     bool isScanning() const;
@@ -56,6 +58,7 @@ private:
     AppServices m_services;
     AppIdentity m_identity;
     ResultsModel *m_model = nullptr;
+    ShownRowsModel *m_shown = nullptr; // what the list shows of the model, in its order
     MainWindowControls m_controls;
     PendingErrors m_pendingErrors;
     // The parts go in the reverse order, before the controls: none outlives what it works on.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "crawl/scan/rowoutcome.h"
+#include "crawl/scan/rowverdict.h"
 
 #include <QIcon>
 
@@ -10,18 +10,19 @@ QIcon icon(int index); // a null icon for an index without a picture
 QIcon appIcon();       // the program's own icon
 
 // Image list indices of the results list: every row's item picture, and the status picture of each
-// way a request ends (-1: none).
+// verdict (-1: none).
 constexpr int kRowItem = 53; // "html"
-constexpr int statusIconIndex(RowOutcome outcome)
+constexpr int statusIconIndex(RowVerdict verdict)
 {
-    switch (outcome) {
-    case RowOutcome::Ok:
+    switch (verdict) {
+    case RowVerdict::Ok:
         return 54; // "check-icon"
-    case RowOutcome::Failure:
+    case RowVerdict::Broken:
         return 55; // "exclamation"
-    case RowOutcome::Redirect:
+    case RowVerdict::Redirected:
         return 56; // "redirection"
-    case RowOutcome::None:
+    case RowVerdict::Unchecked:
+    case RowVerdict::Other:
         break;
     }
     return -1;

@@ -35,6 +35,7 @@ inline const QString Results = QStringLiteral("Results");
 inline const QString Errors = QStringLiteral("Errors");
 inline const QString UrlColumn = QStringLiteral("URL");
 inline const QString StatusColumn = QStringLiteral("Status");
+inline const QString FoundOnColumn = QStringLiteral("Found on");
 inline const QString File = QStringLiteral("&File");
 inline const QString Settings = QStringLiteral("&Settings");
 inline const QString Help = QStringLiteral("&Help");
@@ -42,6 +43,8 @@ inline const QString LoadUrlList = QStringLiteral("Load URL List...");
 inline const QString ExportTxt = QStringLiteral("Export to TXT...");
 inline const QString ExportCsv = QStringLiteral("Export to CSV...");
 inline const QString ExportXls = QStringLiteral("Export to XLS...");
+inline const QString ExportAgain = QStringLiteral("Export Again...");
+inline const QString Find = QStringLiteral("Find");
 inline const QString Exit = QStringLiteral("Exit");
 inline const QString DisplayOptions = QStringLiteral("Display Options");
 inline const QString ResetToDefaults = QStringLiteral("Reset to Defaults...");
@@ -60,4 +63,21 @@ inline const QString AnyFileFilter = QStringLiteral("Any File (*)"); // every fi
 inline const QString TextFileFilter = QStringLiteral("Text File (*.txt)");
 inline const QString CsvFileFilter = QStringLiteral("CSV File (*.csv)");
 inline const QString XlsFileFilter = QStringLiteral("XLS File (*.xls)");
+// the filter bar and the status bar's counts
+inline const QString Filter = QStringLiteral("Filter:");
+inline const QString FilterHint = QStringLiteral("URL, status or reason (Ctrl+F)");
+inline const QString Show = QStringLiteral("Show:");
+inline const QString ShowAll = QStringLiteral("All");
+inline const QString ShowBroken = QStringLiteral("Broken");
+inline const QString ShowRedirected = QStringLiteral("Redirected");
+inline const QString ShowOk = QStringLiteral("OK");
+inline const QString Broken = QStringLiteral("Broken: ");
+inline const QString Redirected = QStringLiteral("Redirected: ");
+inline const QString StoppedAtMaxUrls = QStringLiteral("Stopped at Max URLs: ");
+inline const QString CountsSeparator = QStringLiteral("   ");
+inline QString checkedOf(qint64 checked, qint64 total) { return QStringLiteral("Checked: %1 of %2").arg(checked).arg(total); }
+inline QString elapsed(qint64 seconds)
+{
+    return QStringLiteral("Time: %1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
 } // namespace AppTexts

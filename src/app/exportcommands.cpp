@@ -18,9 +18,18 @@ ExportCommands::ExportCommands(ResultsModel &model, const AppServices &services,
 
 QString ExportCommands::askFileName(const QString &suffix, const QString &filter, QString &lastName)
 {
-    const QString path = m_services.saveFileName(m_window, suffix, filter, lastName);
-    if (!path.isEmpty())
-        lastName = path;
+    QString path = m_services.saveFileName(m_window, suffix, filter, lastName);
+    if (path.isEmpty())
+        return path;
+    // a name that carries another export format's suffix gets this one's: "list.csv" chosen for a
+    // spreadsheet becomes "list.csv.xls"; any other name is the user's choice
+    for (const char *other : {"txt", "csv", "xls"}) {
+        if (QLatin1String(other) != suffix && path.endsWith(u'.' + QLatin1String(other), Qt::CaseInsensitive)) {
+            path += u'.' + suffix;
+            break;
+        }
+    }
+    lastName = path;
     return path;
 }
 
@@ -33,6 +42,7 @@ void ExportCommands::writeLines(const QStringList &lines, const QString &path)
 
 void ExportCommands::exportTxt()
 {
+    m_lastFormat = Format::Txt;
     const QString path = askFileName(QStringLiteral("txt"), AppTexts::TextFileFilter, m_lastTxtName);
     if (!path.isEmpty())
         writeLines(TextExport::txtLines(m_model.rows()), path);
@@ -40,14 +50,16 @@ void ExportCommands::exportTxt()
 
 void ExportCommands::exportCsv()
 {
-    const QString path = askFileName(QStringLiteral("csv"), AppTexts::CsvFileFilter, m_lastTableName);
+    m_lastFormat = Format::Csv;
+    const QString path = askFileName(QStringLiteral("csv"), AppTexts::CsvFileFilter, m_lastCsvName);
     if (!path.isEmpty())
         writeLines(TextExport::csvLines(m_model.rows(), m_separator, kQuote), path);
 }
 
 void ExportCommands::exportXls()
 {
-    const QString path = askFileName(QStringLiteral("xls"), AppTexts::XlsFileFilter, m_lastTableName);
+    m_lastFormat = Format::Xls;
+    const QString path = askFileName(QStringLiteral("xls"), AppTexts::XlsFileFilter, m_lastXlsName);
     if (path.isEmpty())
         return;
     try {
@@ -57,4 +69,22 @@ void ExportCommands::exportXls()
     } catch (const OrvantaError &e) {
         m_services.errorBox(m_window, defaultErrorText(e.message()), AppTexts::Title);
     }
+}
+
+bool ExportCommands::exportAgain()
+{
+    switch (m_lastFormat) {
+    case Format::Txt:
+        exportTxt();
+        return true;
+    case Format::Csv:
+        exportCsv();
+        return true;
+    case Format::Xls:
+        exportXls();
+        return true;
+    case Format::None:
+        break;
+    }
+    return false;
 }

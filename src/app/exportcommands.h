@@ -7,8 +7,9 @@
 
 class ResultsModel;
 
-// Export to TXT, CSV and XLS: each asks for a file name (TXT remembers its own last name, CSV and XLS
-// share one) and writes the whole list; a failure is shown in a box.
+// Export to TXT, CSV and XLS: each asks for a file name (each format remembers its own last one, and a
+// name with another format's suffix gets its own added, so no format is written under another's name) and writes
+// the whole list; a failure is shown in a box. Export Again repeats the last format used.
 class ExportCommands
 {
 public:
@@ -18,8 +19,11 @@ public:
     void exportTxt();
     void exportCsv();
     void exportXls();
+    // The last format used again (its dialog still asks for the name); false when none was used yet.
+    bool exportAgain();
 
 private:
+    enum class Format { None, Txt, Csv, Xls };
     QString askFileName(const QString &suffix, const QString &filter, QString &lastName);
     void writeLines(const QStringList &lines, const QString &path);
 
@@ -28,5 +32,7 @@ private:
     QWidget *m_window;
     QChar m_separator;
     QString m_lastTxtName;
-    QString m_lastTableName;
+    QString m_lastCsvName;
+    QString m_lastXlsName;
+    Format m_lastFormat = Format::None;
 };

@@ -44,9 +44,11 @@ struct MainWindowControls
     QSplitter *splitter = nullptr;
     QTabWidget *tabs = nullptr;
     QTreeView *resultsView = nullptr;
+    QLineEdit *filterEdit = nullptr; // the filter bar above the list: text, and which rows
+    QComboBox *showBox = nullptr;    // items in ShownRowsModel::Show order
     QPlainTextEdit *errorsEdit = nullptr;
     QPushButton *startButton = nullptr, *exportButton = nullptr;
-    QLabel *rowCountLabel = nullptr, *loadingLabel = nullptr;
+    QLabel *rowCountLabel = nullptr, *loadingLabel = nullptr, *countsLabel = nullptr;
 
     QMenu *rowMenu = nullptr, *exportMenu = nullptr;
     QAction *loadUrlListAction = nullptr, *exportTxtAction = nullptr, *exportCsvAction = nullptr,
@@ -56,6 +58,9 @@ struct MainWindowControls
             *aboutAction = nullptr;
     QAction *copyUrlAction = nullptr, *copyFoundOnAction = nullptr, *goToUrlAction = nullptr, *checkUrlAction = nullptr;
     QAction *exportTxtMenuAction = nullptr, *exportCsvMenuAction = nullptr, *exportXlsMenuAction = nullptr;
+    QAction *exportAgainAction = nullptr; // Ctrl+E: the last export's format
+    QAction *findAction = nullptr;        // Ctrl+F: to the filter box
+    QAction *stopAction = nullptr;        // Escape: stops a scan or a check
 
     QTimer *updateCheckTimer = nullptr, *errorsTimer = nullptr;
 

@@ -173,15 +173,38 @@ void buildTabs(MainWindowControls &c, QAbstractItemModel &results)
     c.resultsView->setSelectionBehavior(QAbstractItemView::SelectRows);
     c.resultsView->setEditTriggers(QAbstractItemView::NoEditTriggers);
     c.resultsView->setItemDelegate(new GridDelegate(c.resultsView));
-    c.resultsView->header()->setStretchLastSection(false);
-    c.resultsView->setColumnWidth(0, 500);
-    c.resultsView->setColumnWidth(1, 150);
+    QHeaderView *header = c.resultsView->header();
+    header->setStretchLastSection(true);
+    header->setSectionsMovable(false);
+    header->setSectionResizeMode(QHeaderView::Interactive);
+    header->setSortIndicatorClearable(true); // a third click returns to list order
+    header->setSortIndicator(-1, Qt::AscendingOrder);
+    c.resultsView->setSortingEnabled(true);
+    c.resultsView->setColumnWidth(0, 400);
+    // the Status column fits a long status line with its icon
+    c.resultsView->setColumnWidth(1, c.resultsView->fontMetrics().horizontalAdvance(QStringLiteral("HTTP/1.1 503 Service Unavailable")) + 40);
     c.resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    c.filterEdit = new QLineEdit;
+    c.filterEdit->setPlaceholderText(AppTexts::FilterHint);
+    c.filterEdit->setClearButtonEnabled(true);
+    c.showBox = new QComboBox;
+    c.showBox->addItems({AppTexts::ShowAll, AppTexts::ShowBroken, AppTexts::ShowRedirected, AppTexts::ShowOk});
+    auto *filterRow = row({label(AppTexts::Filter, c.filterEdit)});
+    filterRow->addWidget(c.filterEdit, 1);
+    filterRow->addWidget(label(AppTexts::Show, c.showBox));
+    filterRow->addWidget(c.showBox);
+    filterRow->setContentsMargins(2, 2, 2, 2);
+    auto *resultsPage = new QWidget;
+    auto *resultsLayout = new QVBoxLayout(resultsPage);
+    resultsLayout->setContentsMargins(0, 0, 0, 0);
+    resultsLayout->setSpacing(0);
+    resultsLayout->addLayout(filterRow);
+    resultsLayout->addWidget(c.resultsView, 1);
     c.errorsEdit = new QPlainTextEdit;
     c.errorsEdit->setAccessibleName(AppTexts::Errors);
     c.errorsEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
     c.tabs = new QTabWidget;
-    c.tabs->addTab(c.resultsView, AppTexts::Results);
+    c.tabs->addTab(resultsPage, AppTexts::Results);
     c.tabs->addTab(c.errorsEdit, AppTexts::Errors);
 }
 
@@ -278,7 +301,10 @@ MainWindowControls MainWindowLayout::build(QMainWindow &window, const QString &v
     c.loadingLabel = new QLabel;
     c.loadingLabel->setTextFormat(Qt::PlainText);
     c.loadingLabel->setMinimumWidth(50);
+    c.countsLabel = new QLabel;
+    c.countsLabel->setTextFormat(Qt::PlainText);
     window.statusBar()->addWidget(c.rowCountLabel);
+    window.statusBar()->addWidget(c.countsLabel);
     window.statusBar()->addWidget(c.loadingLabel, 1);
     window.statusBar()->setSizeGripEnabled(true);
 

@@ -30,8 +30,17 @@ void MainWindowLayout::addMenus(QMainWindow &window, MainWindowControls &c)
     c.exportTxtAction = addAction(file, AppTexts::ExportTxt);
     c.exportCsvAction = addAction(file, AppTexts::ExportCsv);
     c.exportXlsAction = addAction(file, AppTexts::ExportXls);
+    c.exportAgainAction = addAction(file, AppTexts::ExportAgain);
+    c.exportAgainAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_E));
     file->addSeparator();
     c.exitAction = addAction(file, AppTexts::Exit, 0);
+
+    // keys without a menu item of their own
+    c.findAction = new QAction(AppTexts::Find, &window);
+    c.findAction->setShortcut(QKeySequence::Find);
+    c.stopAction = new QAction(AppTexts::Stop, &window);
+    c.stopAction->setShortcut(QKeySequence(Qt::Key_Escape));
+    window.addActions({c.findAction, c.stopAction});
 
     QMenu *settings = window.menuBar()->addMenu(AppTexts::Settings);
     c.displayOptionsAction = addAction(settings, AppTexts::DisplayOptions);

@@ -1,6 +1,7 @@
 #include "app/rowcommands.h"
 
 #include "app/resultsmodel.h"
+#include "app/shownrowsmodel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -16,16 +17,17 @@ void copyLines(const QString &text)
 }
 } // namespace
 
-RowCommands::RowCommands(ResultsModel &model, QTreeView &view, std::function<void(const QUrl &)> openUrl)
-    : m_model(model), m_view(view), m_openUrl(std::move(openUrl))
+RowCommands::RowCommands(ResultsModel &model, ShownRowsModel &shown, QTreeView &view,
+                         std::function<void(const QUrl &)> openUrl)
+    : m_model(model), m_shown(shown), m_view(view), m_openUrl(std::move(openUrl))
 {
 }
 
-QList<int> RowCommands::selectedRows() const
+QList<qint64> RowCommands::selectedRows() const
 {
-    QList<int> rows;
+    QList<qint64> rows;
     for (const QModelIndex &index : m_view.selectionModel()->selectedRows())
-        rows.append(index.row());
+        rows.append(m_shown.listRow(index.row()));
     std::sort(rows.begin(), rows.end());
     return rows;
 }
@@ -33,7 +35,7 @@ QList<int> RowCommands::selectedRows() const
 void RowCommands::copyUrls() const
 {
     QString text;
-    for (int row : selectedRows())
+    for (const qint64 row : selectedRows())
         text += m_model.rows().at(row).caption + QStringLiteral("\r\n");
     copyLines(text);
 }
@@ -41,7 +43,7 @@ void RowCommands::copyUrls() const
 void RowCommands::copyFoundOnUrls() const
 {
     QString text;
-    for (int row : selectedRows()) {
+    for (const qint64 row : selectedRows()) {
         const QString page = m_model.rows().foundOn(row);
         if (!page.isEmpty())
             text += page + QStringLiteral("\r\n");
@@ -51,7 +53,18 @@ void RowCommands::copyFoundOnUrls() const
 
 void RowCommands::openFirstUrl() const
 {
-    const QList<int> rows = selectedRows();
+    const QList<qint64> rows = selectedRows();
     if (!rows.isEmpty())
-        m_openUrl(QUrl(m_model.rows().at(rows.first()).caption, QUrl::TolerantMode));
+        open(rows.first());
+}
+
+void RowCommands::openRow(const QModelIndex &shown) const
+{
+    open(m_shown.listRow(shown.row()));
+}
+
+void RowCommands::open(qint64 row) const
+{
+    if (m_model.rows().isValidRow(row))
+        m_openUrl(QUrl(m_model.rows().at(row).caption, QUrl::TolerantMode));
 }

@@ -3,6 +3,9 @@
 #include "app/apptexts.h"
 #include "app/mainwindowcontrols.h"
 #include "app/resultsmodel.h"
+#include "app/rowrecheck.h"
+#include "app/scanprogress.h"
+#include "app/shownrowsmodel.h"
 #include "app/windowhost.h"
 #include "crawl/scan/blockinghost.h"
 #include "crawl/scan/pagefetch.h"
@@ -36,17 +39,35 @@ void setWorkingCursor(bool on)
 }
 } // namespace
 
-ScanController::ScanController(const MainWindowControls &controls, ResultsModel &model, PendingErrors &errors,
-                               const AppServices &services, QWidget *window)
-    : m_controls(controls), m_model(model), m_errors(errors), m_services(services), m_window(window)
+ScanController::ScanController(const MainWindowControls &controls, ResultsModel &model, ShownRowsModel &shown,
+                               PendingErrors &errors, const AppServices &services, QWidget *window)
+    : m_controls(controls), m_model(model), m_shown(shown), m_errors(errors), m_services(services), m_window(window)
 {
-    m_windowHost = std::make_unique<WindowHost>(m_model, *controls.rowCountLabel, *controls.loadingLabel, [this] { restoreIdle(); });
+    m_progress = std::make_unique<ScanProgress>(m_model, *controls.countsLabel);
+    RowRecheck::Steps recheckSteps;
+    recheckSteps.loading = [this](const QString &url) { m_controls.loadingLabel->setText(AppTexts::Loading + url); };
+    recheckSteps.ended = [this] {
+        m_controls.loadingLabel->clear();
+        m_controls.checkUrlAction->setEnabled(true);
+        // the default cursor afterwards, also during a scan (whose own cursor this takes away)
+        while (QApplication::overrideCursor())
+            QApplication::restoreOverrideCursor();
+        m_progress->refresh();
+        m_services.beep();
+    };
+    m_recheck = std::make_unique<RowRecheck>(m_model, m_errors, recheckSteps);
+    m_windowHost = std::make_unique<WindowHost>(m_model, *controls.rowCountLabel, *controls.loadingLabel, [this] { restoreIdle(); },
+                                                m_progress.get());
     m_blockingHost = std::make_unique<BlockingHost>(*m_windowHost, this, 16); // one hand-off a frame at most
     connect(controls.startButton, &QPushButton::clicked, this, &ScanController::startOrStop);
 }
 
 ScanController::~ScanController()
 {
+    if (m_recheck->isRunning()) {
+        m_recheck.reset(); // cancelled and waited for; its cursor goes with it
+        setWorkingCursor(false);
+    }
     if (m_worker) {
         // never left running behind a destroyed window: stop it and let its hand-offs go through
         m_running = false;
@@ -69,6 +90,18 @@ void ScanController::startOrStop()
     }
 }
 
+void ScanController::requestStop()
+{
+    m_recheck->cancel();
+    if (m_controls.startButton->text() == AppTexts::Stop)
+        startOrStop();
+}
+
+bool ScanController::isRechecking() const
+{
+    return m_recheck->isRunning();
+}
+
 void ScanController::start()
 {
     const MainWindowControls &c = m_controls;
@@ -80,6 +113,7 @@ void ScanController::start()
     const QString prefixed = StartRules::withHttpPrefix(c.urlListEdit->toPlainText());
     if (prefixed != c.urlListEdit->toPlainText())
         c.urlListEdit->setPlainText(prefixed);
+    m_recheck->cancelAndWait(); // its rows are about to go
     m_model.clear();
 
     m_options.ignoreExtensions = TextTools::trimControl(c.ignoreExtensionsEdit->text());
@@ -98,6 +132,7 @@ void ScanController::start()
     m_options.retry = c.politeRetriesBox->isChecked();
 
     setRunningState(true);
+    m_progress->scanStarted();
     QCoreApplication::processEvents(); // paint the new state once
 
     RunSettings run;
@@ -130,6 +165,7 @@ void ScanController::restoreIdle()
         return;
     setRunningState(false);
     m_controls.loadingLabel->clear();
+    m_progress->scanEnded();
     m_services.beep();
 }
 
@@ -142,6 +178,7 @@ void ScanController::runEnded()
         // the run ended by an error: its end-of-run step did not run, so the window returns to idle here
         setRunningState(false);
         m_controls.loadingLabel->clear();
+        m_progress->scanEnded();
         m_services.errorBox(m_window, worker->errorMessage(), AppTexts::Error);
     }
     worker->deleteLater();
@@ -150,26 +187,13 @@ void ScanController::runEnded()
 
 void ScanController::recheckSelectedRows()
 {
+    if (m_recheck->isRunning())
+        return; // one check at a time: the menu item is greyed out while one runs
+    std::vector<qint64> rows;
+    for (const QModelIndex &index : m_controls.resultsView->selectionModel()->selectedRows())
+        rows.push_back(m_shown.listRow(index.row()));
+    std::sort(rows.begin(), rows.end());
     setWorkingCursor(true);
-    QItemSelectionModel *selection = m_controls.resultsView->selectionModel();
-    for (qint64 row = 0; row < m_model.rows().count(); ++row) {
-        if (!selection->isRowSelected(int(row), QModelIndex()))
-            continue;
-        m_model.clearStatus(row);
-        const QString url = m_model.rows().at(row).caption;
-        m_controls.loadingLabel->setText(AppTexts::Loading + url);
-        try {
-            const FetchedPage page = PageFetch::fetch(url, m_options, m_errors);
-            m_model.addStatus(row, page.status, RowOutcome::None); // a re-checked row has no status picture
-            if (page.requested)
-                QCoreApplication::processEvents(); // repaint between rows
-        } catch (const OrvantaError &e) {
-            m_errors.append(url, e.message());
-        }
-    }
-    m_controls.loadingLabel->clear();
-    // the default cursor afterwards, also during a scan (whose own cursor this takes away)
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
-    m_services.beep();
+    m_controls.checkUrlAction->setEnabled(false);
+    m_recheck->start(rows, m_options);
 }

@@ -10,7 +10,10 @@
 class BlockingHost;
 class PendingErrors;
 class ResultsModel;
+class RowRecheck;
+class ScanProgress;
 class ScanRunner;
+class ShownRowsModel;
 class WindowHost;
 struct MainWindowControls;
 
@@ -21,17 +24,19 @@ class ScanController : public QObject
 {
     Q_OBJECT
 public:
-    ScanController(const MainWindowControls &controls, ResultsModel &model, PendingErrors &errors,
-                   const AppServices &services, QWidget *window);
+    ScanController(const MainWindowControls &controls, ResultsModel &model, ShownRowsModel &shown,
+                   PendingErrors &errors, const AppServices &services, QWidget *window);
     ~ScanController() override; // a run still going is stopped and waited for, its hand-offs served
 
     bool isScanning() const { return m_worker != nullptr; }
     // Start when idle; a stop request while a run goes; nothing while it is stopping.
     void startOrStop();
-    void requestStop() { m_running = false; }
-    // Fetches each selected row again with the last run's request options; the row count is read
-    // before every row, so rows a running scan appends meanwhile are seen too.
+    // Stops a run (as the STOP button) and a check of rows.
+    void requestStop();
+    // Fetches each selected row again with the last run's request options, off the window's thread;
+    // refused while an earlier check runs.
     void recheckSelectedRows();
+    bool isRechecking() const;
 
 signals:
     void finished(); // a run has ended and its thread is gone
@@ -44,11 +49,14 @@ private:
 
     const MainWindowControls &m_controls;
     ResultsModel &m_model;
+    ShownRowsModel &m_shown;
     PendingErrors &m_errors;
     AppServices m_services;
     QWidget *m_window;
     ScanOptions m_options; // the last Start's request options, also the re-check's
     std::atomic<bool> m_running{false}; // kept equal to "the caption is STOP"
+    std::unique_ptr<ScanProgress> m_progress;
+    std::unique_ptr<RowRecheck> m_recheck;
     std::unique_ptr<WindowHost> m_windowHost;
     std::unique_ptr<BlockingHost> m_blockingHost;
     ScanRunner *m_worker = nullptr;

@@ -68,6 +68,7 @@ SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowContro
         {SettingsKeys::ParallelRequests,   QStringLiteral("1"),                   c.parallelBox,             Event::ValueChanged},
         {SettingsKeys::MaxURLs,            QStringLiteral("0"),                   c.maxUrlsBox,              Event::ValueChanged},
         {SettingsKeys::PoliteRetries,      kOn,                                   c.politeRetriesBox,        Event::Toggled},
+        {SettingsKeys::ResultsShown,       c.showBox->itemText(0),                c.showBox,                 Event::Chosen},
     };
     for (const Entry &entry : m_table)
         connectWrites(entry);
@@ -97,6 +98,9 @@ void SettingsBinding::connectWrites(const Entry &entry)
     }
     case Event::EditTextChanged:
         connect(qobject_cast<QComboBox *>(entry.control), &QComboBox::editTextChanged, this, writeThen);
+        break;
+    case Event::Chosen:
+        connect(qobject_cast<QComboBox *>(entry.control), &QComboBox::currentTextChanged, this, writeThen);
         break;
     case Event::Toggled:
         if (auto *action = qobject_cast<QAction *>(entry.control))
@@ -131,6 +135,12 @@ void SettingsBinding::show(const Entry &entry)
         if (auto *box = qobject_cast<QComboBox *>(entry.control); box->currentText() != value)
             box->setEditText(value);
         break;
+    case Event::Chosen: {
+        auto *box = qobject_cast<QComboBox *>(entry.control);
+        const int item = box->findText(value);
+        box->setCurrentIndex(item < 0 ? box->findText(entry.defaultValue) : item);
+        break;
+    }
     case Event::Toggled:
         // a flag that is on by default is off only for "0"; one off by default is on only for "1"
         setChecked(entry.control, entry.defaultValue == kOn ? stored != kOff : stored == kOn);

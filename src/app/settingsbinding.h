@@ -22,6 +22,7 @@ public:
         TextChanged,      // a line box or a multi-line box: the whole text
         FirstLineChanged, // the URL list: its first line; a list emptied completely writes nothing
         EditTextChanged,  // an editable choice: the text typed or chosen
+        Chosen,           // a fixed choice: the text of the item chosen
         Toggled,          // a check box or a checkable menu item: "1" or "0"
         ValueChanged,     // a number box
         ScopeChosen,      // the scope buttons: the chosen one writes DomainOnly, then SubDomainOnly

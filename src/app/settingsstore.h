@@ -52,4 +52,8 @@ inline const QString AcceptInvalidCerts = QStringLiteral("AcceptInvalidCerts");
 inline const QString ParallelRequests = QStringLiteral("ParallelRequests");
 inline const QString MaxURLs = QStringLiteral("MaxURLs");
 inline const QString PoliteRetries = QStringLiteral("PoliteRetries");
+inline const QString ResultsShown = QStringLiteral("ResultsShown"); // the filter bar's All / Broken / Redirected / OK
+inline const QString WindowPlace = QStringLiteral("WindowPlace");   // "left,top,width,height"
+inline const QString WindowMaximized = QStringLiteral("WindowMaximized");
+inline const QString ColumnWidths = QStringLiteral("ColumnWidths"); // the list's columns but the last
 } // namespace SettingsKeys

@@ -2,11 +2,13 @@
 
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
+#include "app/scanprogress.h"
 
 #include <QLabel>
 
-WindowHost::WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std::function<void()> endOfRun)
-    : m_model(model), m_panel0(panel0), m_panel1(panel1), m_endOfRun(std::move(endOfRun))
+WindowHost::WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std::function<void()> endOfRun,
+                       ScanProgress *progress)
+    : m_model(model), m_panel0(panel0), m_panel1(panel1), m_endOfRun(std::move(endOfRun)), m_progress(progress)
 {
 }
 
@@ -33,6 +35,12 @@ void WindowHost::showRowCount(qint64 count)
 void WindowHost::showLoading(const QString &url)
 {
     m_panel1.setText(AppTexts::Loading + url);
+}
+
+void WindowHost::maxUrlsReached(qint64 maxUrls)
+{
+    if (m_progress)
+        m_progress->maxUrlsReached(maxUrls);
 }
 
 void WindowHost::endOfRun()

@@ -2,7 +2,9 @@
 #include "support/controllookup.h"
 #include "app/apptexts.h"
 #include "app/resultsmodel.h"
+#include "app/appicons.h"
 #include "app/settingsstore.h"
+#include "app/shownrowsmodel.h"
 #include "app/versioninfo.h"
 #include "app/errorsview.h"
 #include "crawl/fetch/scanoptions.h"
@@ -104,6 +106,25 @@ void waitForScan(TAppForm &form)
 }
 
 QStringList captions(TAppForm &form) { return form.results().rows().captions(); }
+
+// Which picture the Status cell of a list row shows (-1: none).
+int statusIcon(TAppForm &form, int row)
+{
+    const QIcon icon = form.results().data(form.results().index(row, 1), Qt::DecorationRole).value<QIcon>();
+    for (const int image : {54, 55, 56}) {
+        if (icon.cacheKey() == AppIcons::icon(image).cacheKey())
+            return image;
+    }
+    return -1;
+}
+
+// Selects a list row in the view, wherever the view shows it.
+void selectRow(TAppForm &form, qint64 listRow)
+{
+    const QModelIndex shown = form.shownRows().mapFromSource(form.results().index(int(listRow), 0));
+    QVERIFY(shown.isValid());
+    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(shown, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+}
 
 } // namespace
 
@@ -361,22 +382,31 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QCOMPARE(form.results().data(form.results().index(3, 1), Qt::ToolTipRole).toString(),
              QStringLiteral("HTTP/1.1 404 Not Found\nFound on: ") + page + QStringLiteral("\nHTTP/1.1 404 Not Found"));
     QCOMPARE(form.results().data(form.results().index(0, 0), Qt::ToolTipRole).toString(), page); // a start line
-    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectRow(form, 3);
     ctl<QAction>(form, "CopyFoundOnURL1")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(), page + QStringLiteral("\r\n"));
     ctl<QTreeView>(form, "ListBox1")->selectionModel()->clearSelection();
 
-    // Check URL on rows 0 and 4: statuses replaced, no icon, one beep more; the re-check uses the
+    // Check URL on rows 0, 3 and 4, off the window's thread: statuses replaced, each with the icon a
+    // scan gives the same answer (the 404 keeps its warning), one beep more; the re-check uses the
     // last Start's options, not the boxes' current text
     ctl<QLineEdit>(form, "Edit4")->setText(QStringLiteral("1"));
-    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(0, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
-    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(4, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectRow(form, 0);
+    selectRow(form, 3);
+    selectRow(form, 4);
     ctl<QAction>(form, "CheckURL1")->trigger();
+    QVERIFY(!ctl<QAction>(form, "CheckURL1")->isEnabled()); // a second check is refused while this one runs
+    QTRY_COMPARE(f.desktop.beeps, 2);
+    QVERIFY(ctl<QAction>(form, "CheckURL1")->isEnabled());
     QCOMPARE(form.results().rows().at(0).status(), QStringList{QStringLiteral("HTTP/1.1 200 OK")});
-    QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::None);
+    QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::Ok);
+    QCOMPARE(form.results().rows().at(3).outcome, RowOutcome::Failure);
+    QCOMPARE(statusIcon(form, 3), AppIcons::statusIconIndex(RowVerdict::Broken));
+    QCOMPARE(statusIcon(form, 0), AppIcons::statusIconIndex(RowVerdict::Ok));
+    QCOMPARE(form.results().rows().at(3).error(), QStringLiteral("HTTP/1.1 404 Not Found"));
     QCOMPARE(form.results().rows().at(4).status(), QStringList{QStringLiteral("EMAIL")});
-    QCOMPARE(f.desktop.beeps, 2);
     QCOMPARE(ctl<QLabel>(form, "StatusPanel1")->text(), QString());
+    QVERIFY(!QApplication::overrideCursor());
 }
 
 void TestAppForm::stopRequest()
@@ -440,7 +470,7 @@ void TestAppForm::commandsOnRows()
     ctl<QAction>(form, "GotoURL1")->trigger();
     QVERIFY(f.desktop.opened.isEmpty());
     for (int r : {9, 2, 5})
-        ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        selectRow(form, r);
     ctl<QAction>(form, "CopyURL1")->trigger();
     QCOMPARE(QGuiApplication::clipboard()->text(),
              QStringLiteral("http://r2.test/\r\nhttp://r5.test/\r\nhttp://r9.test/\r\n"));
@@ -553,11 +583,12 @@ void TestAppForm::checkUrlLeavesTheDefaultCursor()
     ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(m_server.url(QStringLiteral("/stall-head?s=1")));
     ctl<QPushButton>(form, "Button1")->click();
     QVERIFY(QApplication::overrideCursor());
+    QTRY_COMPARE(form.results().rowCount(), 1); // the scan's start row
     form.results().appendRows({m_server.url(QStringLiteral("/ok"))});
-    ctl<QTreeView>(form, "ListBox1")->selectionModel()->select(form.results().index(form.results().rows().count() - 1, 0),
-                                            QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selectRow(form, 1);
     ctl<QAction>(form, "CheckURL1")->trigger();
-    QVERIFY(!QApplication::overrideCursor());
+    QTRY_VERIFY(!QApplication::overrideCursor());
+    QCOMPARE(form.results().rows().at(1).firstStatus(), QStringLiteral("HTTP/1.1 200 OK"));
     waitForScan(form);
     QVERIFY(!QApplication::overrideCursor());
 }

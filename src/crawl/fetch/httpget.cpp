@@ -4,6 +4,7 @@
 #include "crawl/fetch/httptransfer.h"
 
 #include <QElapsedTimer>
+#include <cstring>
 #include <QStringList>
 #include <QThread>
 
@@ -131,6 +132,10 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
                 result.failureMessage = QStringLiteral("Response header too large: a header line is longer than 100 KiB");
             else
                 result.failureMessage = CurlSetup::failureText(rc, errorBuffer);
+            // the transfer library says only that it could not connect; the system says why
+            long osError = 0;
+            if (rc == CURLE_COULDNT_CONNECT && curl_easy_getinfo(h, CURLINFO_OS_ERRNO, &osError) == CURLE_OK && osError != 0)
+                result.failureMessage += QStringLiteral(" (%1)").arg(QString::fromLocal8Bit(std::strerror(int(osError))));
             break;
         }
         if (code >= 300 && code <= 399 && code != 304) {

@@ -86,7 +86,7 @@ void ResultRows::clearStatus(qint64 row)
     if (!isValidRow(row))
         return;
     ResultRow &r = m_rows[size_t(row)];
-    r.clearStatus();
+    r.clearStatus(); // the error text goes with the status entries
     r.outcome = RowOutcome::None;
 }
 

@@ -58,7 +58,7 @@ public:
     void clear() { m_rows.clear(); }
     // The fetch: one status entry appended and the status icon set.
     void addStatus(qint64 row, const QString &status, RowOutcome outcome);
-    // The re-check: every status entry and the icon removed.
+    // The re-check: every status entry, the icon and the error text removed.
     void clearStatus(qint64 row);
     QStringList captions() const;
 
