@@ -41,6 +41,7 @@ struct MainWindowControls
 
     QWidget *urlListPanel = nullptr, *scopePanel = nullptr, *startPanel = nullptr;
     QWidget *requestOptionsPanel = nullptr, *extensionsPanel = nullptr, *ignoreUrlsPanel = nullptr;
+    QWidget *optionsArea = nullptr; // the three above, scrolled sideways in a narrow window
     QSplitter *splitter = nullptr;
     QTabWidget *tabs = nullptr;
     QTreeView *resultsView = nullptr;

@@ -21,6 +21,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
@@ -30,6 +32,36 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// The option panels: as tall as they are, and scrolled sideways when the window is narrower than
+// they are wide, so no option is cut off or pushed out of a small window.
+class OptionsArea : public QScrollArea
+{
+public:
+    explicit OptionsArea(QWidget *panels)
+    {
+        setWidget(panels);
+        setWidgetResizable(true);
+        setFrameShape(QFrame::NoFrame);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        const QSize content = widget()->sizeHint();
+        const bool scrolls = widget()->minimumSizeHint().width() > viewport()->width();
+        return QSize(content.width(), content.height() + (scrolls ? horizontalScrollBar()->sizeHint().height() : 0));
+    }
+    QSize minimumSizeHint() const override { return QSize(0, sizeHint().height()); }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QScrollArea::resizeEvent(event);
+        updateGeometry(); // the scroll bar may have come or gone
+    }
+};
 
 QWidget *panel(int height, QLayout *layout)
 {
@@ -102,7 +134,9 @@ void buildUrlList(MainWindowControls &c, const QString &vendorHost)
     auto *top = row({caption});
     top->addWidget(listPanel, 1);
     c.urlListPanel = panel(0, top);
-    c.urlListPanel->setMinimumHeight(1);
+    // two lines of the list above its scroll bar, however small the window
+    c.urlListEdit->setMinimumHeight(c.urlListEdit->fontMetrics().lineSpacing() * 2 + c.urlListEdit->horizontalScrollBar()->sizeHint().height()
+                                    + 2 * c.urlListEdit->frameWidth() + 8);
 }
 
 // requestOptionsPanel to ignoreUrlsPanel: the scan options
@@ -184,6 +218,7 @@ void buildTabs(MainWindowControls &c, QAbstractItemModel &results)
     // the Status column fits a long status line with its icon
     c.resultsView->setColumnWidth(1, c.resultsView->fontMetrics().horizontalAdvance(QStringLiteral("HTTP/1.1 503 Service Unavailable")) + 40);
     c.resultsView->setContextMenuPolicy(Qt::CustomContextMenu);
+    c.resultsView->setMinimumHeight(c.resultsView->fontMetrics().lineSpacing() * 4); // the header and a few rows
     c.filterEdit = new QLineEdit;
     c.filterEdit->setPlaceholderText(AppTexts::FilterHint);
     c.filterEdit->setClearButtonEnabled(true);
@@ -242,6 +277,10 @@ void MainWindowControls::showOptions(bool show) const
         extensionsPanel->hide();
         requestOptionsPanel->hide();
     }
+    if (optionsArea) {
+        optionsArea->setVisible(show);
+        optionsArea->updateGeometry();
+    }
 }
 
 void MainWindowControls::enableScanChoices(bool enabled) const
@@ -275,14 +314,22 @@ MainWindowControls MainWindowLayout::build(QMainWindow &window, const QString &v
     auto *lowerLayout = new QVBoxLayout(lower);
     lowerLayout->setContentsMargins(0, 0, 0, 0);
     lowerLayout->setSpacing(0);
-    lowerLayout->addWidget(c.requestOptionsPanel);
-    lowerLayout->addWidget(c.extensionsPanel);
-    lowerLayout->addWidget(c.ignoreUrlsPanel);
+    auto *options = new QWidget;
+    auto *optionsLayout = new QVBoxLayout(options);
+    optionsLayout->setContentsMargins(0, 0, 0, 0);
+    optionsLayout->setSpacing(0);
+    optionsLayout->addWidget(c.requestOptionsPanel);
+    optionsLayout->addWidget(c.extensionsPanel);
+    optionsLayout->addWidget(c.ignoreUrlsPanel);
+    c.optionsArea = new OptionsArea(options);
+    c.showOptions(false);
+    lowerLayout->addWidget(c.optionsArea);
     lowerLayout->addWidget(c.tabs, 1);
 
     c.splitter = new QSplitter(Qt::Vertical);
     c.splitter->setHandleWidth(5);
     c.splitter->setOpaqueResize(true);
+    c.splitter->setChildrenCollapsible(false); // neither the URL list nor the results can be dragged away
     c.splitter->addWidget(c.urlListPanel);
     c.splitter->addWidget(lower);
     c.splitter->setStretchFactor(1, 1);
@@ -303,6 +350,7 @@ MainWindowControls MainWindowLayout::build(QMainWindow &window, const QString &v
     c.loadingLabel->setMinimumWidth(50);
     c.countsLabel = new QLabel;
     c.countsLabel->setTextFormat(Qt::PlainText);
+    c.countsLabel->setMinimumWidth(50); // a long count never widens the window
     window.statusBar()->addWidget(c.rowCountLabel);
     window.statusBar()->addWidget(c.countsLabel);
     window.statusBar()->addWidget(c.loadingLabel, 1);
