@@ -12,7 +12,7 @@ namespace {
 class NullHost : public ScanHost
 {
 public:
-    void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override { rows.append(captions, foundOnRow, kind); }
     void rowError(qint64, const QString &) override {}
     void addRowStatus(qint64, const QString &, RowOutcome) override {}
     void showRowCount(qint64) override {}

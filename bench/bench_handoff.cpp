@@ -13,7 +13,7 @@ namespace {
 class CountingHost : public ScanHost
 {
 public:
-    void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override { rows.append(captions, foundOnRow, kind); }
     void rowError(qint64 row, const QString &message) override { rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override { panel0 = QStringLiteral("Total URLs: ") + QString::number(count); }
@@ -30,7 +30,7 @@ void walk(ScanHost &host)
     QStringList captions;
     for (int i = 0; i < kRows; ++i)
         captions.append(QStringLiteral("http://bench.test/p/%1.html").arg(i));
-    host.appendRows(captions, -1);
+    host.appendRows(captions, -1, RowKind::Link);
     for (int i = 0; i < kRows; ++i) {
         host.showRowCount(kRows);
         host.showLoading(captions.at(i));

@@ -159,7 +159,7 @@ int main(int argc, char *argv[])
             QStringList batch;
             for (int k = 0; k < kBatch; ++k)
                 batch.append(QStringLiteral("https://bench.example.com/section/page-%1.html").arg(n + k));
-            host.appendRows(batch, row);
+            host.appendRows(batch, row, RowKind::Link);
             host.showRowCount(n + kBatch);
             host.showLoading(batch.first());
             host.addRowStatus(row++, QStringLiteral("HTTP/1.1 200 OK"), RowOutcome::Ok);

@@ -100,13 +100,13 @@ void ResultsModel::changeRow(qint64 row, Change &&change)
     emit dataChanged(index(int(row), UrlColumn), index(int(row), StatusColumn));
 }
 
-void ResultsModel::appendRows(const QStringList &captions, qint64 foundOnRow)
+void ResultsModel::appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind)
 {
     if (captions.isEmpty())
         return;
     const int first = int(m_rows.count());
     beginInsertRows(QModelIndex(), first, first + int(captions.size()) - 1);
-    m_rows.append(captions, foundOnRow);
+    m_rows.append(captions, foundOnRow, kind);
     m_counts.total = m_rows.count();
     endInsertRows();
 }

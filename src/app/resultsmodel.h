@@ -37,7 +37,7 @@ public:
     // What the Status cell of a row shows.
     static QString statusText(const ResultRow &row);
 
-    void appendRows(const QStringList &captions, qint64 foundOnRow = -1);
+    void appendRows(const QStringList &captions, qint64 foundOnRow = -1, RowKind kind = RowKind::Link);
     void setError(qint64 row, const QString &message);
     void clear();
     void addStatus(qint64 row, const QString &status, RowOutcome outcome);

@@ -12,9 +12,9 @@ WindowHost::WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std:
 {
 }
 
-void WindowHost::appendRows(const QStringList &captions, qint64 foundOnRow)
+void WindowHost::appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind)
 {
-    m_model.appendRows(captions, foundOnRow);
+    m_model.appendRows(captions, foundOnRow, kind);
 }
 
 void WindowHost::rowError(qint64 row, const QString &message)

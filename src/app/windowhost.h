@@ -15,7 +15,7 @@ public:
     WindowHost(ResultsModel &model, QLabel &panel0, QLabel &panel1, std::function<void()> endOfRun,
                ScanProgress *progress = nullptr);
 
-    void appendRows(const QStringList &captions, qint64 foundOnRow) override;
+    void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override;
     void rowError(qint64 row, const QString &message) override;
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;

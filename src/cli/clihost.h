@@ -13,7 +13,7 @@ public:
     // `progress`: where the progress line is drawn (none: not drawn); `colour`: status lines coloured.
     CliHost(QTextStream &out, QTextStream *progress, bool colour = false);
 
-    void appendRows(const QStringList &captions, qint64 foundOnRow) override { m_rows.append(captions, foundOnRow); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override { m_rows.append(captions, foundOnRow, kind); }
     void rowError(qint64 row, const QString &message) override { m_rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { m_rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override;

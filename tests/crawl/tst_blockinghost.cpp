@@ -72,12 +72,12 @@ void TestBlockingHost::batchedStepsKeepTheirOrder()
     BlockingHost batched(target, this, 60000); // everything waits for the end
     QThread *worker = QThread::create([&] {
         for (ScanHost *host : {static_cast<ScanHost *>(&direct), static_cast<ScanHost *>(&batched)}) {
-            host->appendRows({QStringLiteral("a"), QStringLiteral("b")}, -1);
+            host->appendRows({QStringLiteral("a"), QStringLiteral("b")}, -1, RowKind::Link);
             host->showRowCount(2);
             host->showLoading(QStringLiteral("a"));
             host->addRowStatus(0, QStringLiteral("EMAIL"), RowOutcome::None);
             host->maxUrlsReached(2);
-            host->appendRows({QStringLiteral("c")}, 0);
+            host->appendRows({QStringLiteral("c")}, 0, RowKind::External);
             host->showRowCount(3);
             host->endOfRun();
         }
@@ -88,6 +88,7 @@ void TestBlockingHost::batchedStepsKeepTheirOrder()
     delete worker;
     QCOMPARE(target.steps, direct.steps);
     QCOMPARE(target.rows.captions(), direct.rows.captions());
+    QCOMPARE(target.rows.at(2).kind, RowKind::External); // a batch of another kind is not merged into the one before
     QCOMPARE(target.panel0, QStringLiteral("Total URLs: 3"));
 }
 

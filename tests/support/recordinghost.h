@@ -9,7 +9,7 @@
 class RecordingHost : public ScanHost
 {
 public:
-    void appendRows(const QStringList &captions, qint64 foundOnRow) override { rows.append(captions, foundOnRow); }
+    void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override { rows.append(captions, foundOnRow, kind); }
     void rowError(qint64 row, const QString &message) override { rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;

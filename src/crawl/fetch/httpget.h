@@ -40,6 +40,7 @@ struct Context
     const std::atomic<bool> *running = nullptr;
     BodyBudget *budget = nullptr; // the bytes the requests ahead may hold; null: no limit but the cap
     qint64 row = -1;              // the row this request is for, as the budget knows it
+    bool headersOnly = false;     // the status is all that is wanted: a 2xx answer ends after its headers
 };
 constexpr qint64 kStopGraceMs = 1000;
 

@@ -17,8 +17,10 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         // the end of an answer's headers: an answer other than 1xx and 2xx ends here, so an error
         // page (or a redirect's page) is never read, however large or endless
         const int code = HttpGet::responseCodeOf(QString::fromLatin1(t->statusLine));
-        if (!(code >= 100 && code <= 299)) {
+        const bool wanted = (code >= 100 && code <= 199) || (code >= 200 && code <= 299 && !(t->context && t->context->headersOnly));
+        if (!wanted) {
             t->skippedBody = true;
+            t->keepBody = false;
             return 0; // stops the transfer; that connection is not reused
         }
         return length;
@@ -29,7 +31,8 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->retryAfter = line.mid(12).trimmed();
     if (line.size() > 13 && qstrnicmp(line.constData(), "content-type:", 13) == 0)
         t->contentType = line.mid(13).trimmed();
-    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody) {
+    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody
+        && !(t->context && t->context->headersOnly)) {
         // room for the whole body at once (capped), so it is never copied while it grows
         bool ok = false;
         const qint64 announced = line.mid(15).trimmed().toLongLong(&ok);

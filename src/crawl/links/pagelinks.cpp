@@ -71,6 +71,7 @@ unsigned linkAttributesOf(QByteArrayView e)
 struct Reader
 {
     Format format = Format::Html;
+    bool withIds = false;
     Found found;
     bool inLoc = false;
     QByteArray loc;
@@ -101,6 +102,16 @@ struct Reader
         }
         if (!atts)
             return; // no attributes, no links
+        if (withIds) {
+            // what a fragment can name: any element's id, and the name of an <a>
+            for (const xmlChar **a = atts; a[0]; a += 2) {
+                const QByteArrayView attributeName = view(a[0]);
+                if (a[1] && a[1][0] && (attributeName == QByteArrayView("id") || (attributeName == QByteArrayView("name") && name == QByteArrayView("a")))) {
+                    found.ids.append(reinterpret_cast<const char *>(a[1]));
+                    found.ids.append('\0');
+                }
+            }
+        }
         if (name == QByteArrayView("base")) {
             const QByteArrayView href = attribute(atts, "href");
             if (found.baseHref.isNull() && !href.isNull())
@@ -187,10 +198,11 @@ void letReadInputGo(htmlParserCtxtPtr parser)
 
 } // namespace
 
-Found read(const QByteArray &text, Format format, const std::atomic<bool> *running, qint64 stopGraceMs)
+Found read(const QByteArray &text, Format format, const std::atomic<bool> *running, qint64 stopGraceMs, bool withIds)
 {
     Reader reader;
     reader.format = format;
+    reader.withIds = withIds && format == Format::Html;
     if (text.isEmpty() || format == Format::None)
         return std::move(reader.found);
     static std::once_flag initialised;

@@ -28,6 +28,7 @@ struct Found
 {
     QByteArray links; // every value in UTF-8, each followed by a NUL, in document order
     QString baseHref; // the first <base href>, decoded; null when the page has none
+    QByteArray ids;   // when asked for: every id attribute and <a name>, each followed by a NUL
     bool stopped = false; // the run flag fell while the page was read: the list may be short
 
     template<typename Each> void forEach(Each &&each) const
@@ -38,12 +39,21 @@ struct Found
             at = end + 1;
         }
     }
+    template<typename Each> void forEachId(Each &&each) const
+    {
+        for (qsizetype at = 0; at < ids.size();) {
+            const qsizetype end = ids.indexOf('\0', at);
+            each(QByteArrayView(ids).sliced(at, end - at));
+            at = end + 1;
+        }
+    }
 };
 
 // Reads the page text (UTF-8). Between pieces it looks at `running` (when given): once it is false
-// the page is read on for a second at most, as a transfer may finish, then given up.
+// the page is read on for a second at most, as a transfer may finish, then given up. With `withIds`
+// the names a #fragment can point at are gathered too.
 Found read(const QByteArray &text, Format format, const std::atomic<bool> *running = nullptr,
-           qint64 stopGraceMs = 1000);
+           qint64 stopGraceMs = 1000, bool withIds = false);
 
 // The candidates' URLs of a srcset value, in order.
 QList<QByteArrayView> srcsetUrls(QByteArrayView value);

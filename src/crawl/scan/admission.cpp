@@ -5,7 +5,8 @@
 #include "crawl/links/texttools.h"
 
 LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
-    : m_host(host), m_scope(settings.scope), m_maxUrls(settings.maxUrls)
+    : m_host(host), m_scope(settings.scope), m_maxUrls(settings.maxUrls), m_checkExternal(settings.checkExternal),
+      m_checkFragments(settings.checkFragments)
 {
     // the extension words run up to the next space; the remainder is trimmed after each word
     QString rest = TextTools::trimControl(settings.options.ignoreExtensions);
@@ -24,10 +25,23 @@ LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
 
 void LinkAdmission::flushRows()
 {
-    if (m_handedOver == qsizetype(m_rows.size()))
+    // one hand-off for each run of rows of one kind
+    while (m_handedOver < qsizetype(m_rows.size())) {
+        const RowKind kind = m_kinds[size_t(m_handedOver)];
+        qsizetype end = m_handedOver + 1;
+        while (end < qsizetype(m_rows.size()) && m_kinds[size_t(end)] == kind)
+            ++end;
+        m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cbegin() + end), m_foundOnRow, kind);
+        m_handedOver = end;
+    }
+}
+
+void LinkAdmission::setFoundOnRow(qint64 row)
+{
+    if (row == m_foundOnRow)
         return;
-    m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cend()), m_foundOnRow);
-    m_handedOver = qsizetype(m_rows.size());
+    flushRows(); // the rows admitted so far were found on the page before
+    m_foundOnRow = row;
 }
 
 void LinkAdmission::setScopeReference(const QString &url)
@@ -98,27 +112,63 @@ void LinkAdmission::admit(const QString &link, const QString &source)
     // a row is a document: the links into it with other fragments are the same row
     const QString resolved = LinkResolution::documentOf(*admitted);
 
-    const bool duplicate = m_captions.contains(resolved);
+    const qint64 existing = m_captions.rowOf(resolved);
     // the masks are tested even for a duplicate, so an invalid mask fails at the first candidate
-    if (matchesIgnoreMask(resolved) || duplicate)
+    if (matchesIgnoreMask(resolved))
         return;
-    if (!inScope(resolved))
+    if (existing >= 0) {
+        noteFragment(*admitted, existing);
         return;
-    appendRow(resolved);
+    }
+    if (!inScope(resolved)) {
+        // a link to another site: checked once when asked to, never followed; e-mail and telephone
+        // links belong to no site
+        if (m_checkExternal && LinkResolution::kindOf(resolved) != LinkResolution::Kind::Contact)
+            appendRow(resolved, RowKind::External);
+        return;
+    }
+    noteFragment(*admitted, appendRow(resolved, RowKind::Link));
 }
 
-void LinkAdmission::appendRow(const QString &caption)
+void LinkAdmission::noteFragment(const QString &link, qint64 documentRow)
+{
+    if (!m_checkFragments || documentRow < 0 || m_kinds[size_t(documentRow)] != RowKind::Link)
+        return;
+    const qsizetype hash = link.indexOf(u'#');
+    if (hash < 0 || LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
+        return;
+    const QString fragment = link.mid(hash + 1);
+    // an empty fragment and "top" name the top of any page
+    if (fragment.isEmpty() || fragment.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0)
+        return;
+    m_fragmentLinks.push_back(FragmentLink{documentRow, fragment, m_foundOnRow});
+}
+
+void LinkAdmission::addFragmentRow(const QString &caption, qint64 foundOnRow)
+{
+    if (m_captions.contains(caption))
+        return;
+    if (foundOnRow != m_foundOnRow) {
+        flushRows(); // the rows before it were found on another page
+        m_foundOnRow = foundOnRow;
+    }
+    appendRow(caption, RowKind::Fragment);
+}
+
+qint64 LinkAdmission::appendRow(const QString &caption, RowKind kind)
 {
     if (m_maxUrls > 0 && qint64(m_rows.size()) >= m_maxUrls) {
         m_limitReached = true; // the list is as long as the run allows
-        return;
+        return -1;
     }
     m_rows.push_back(caption);
+    m_kinds.push_back(kind);
     m_captions.addLast();
     // a page of very many links is handed over in parts, so no second list of all of them is built
     constexpr qsizetype kHandOverPart = 4096;
     if (qsizetype(m_rows.size()) - m_handedOver >= kHandOverPart)
         flushRows();
+    return qint64(m_rows.size()) - 1;
 }
 
 void LinkAdmission::ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,

@@ -2,6 +2,7 @@
 
 #include "crawl/scan/captionindex.h"
 #include "crawl/links/pagelinks.h"
+#include "crawl/scan/rowkind.h"
 #include "crawl/scan/runsettings.h"
 #include "crawl/links/sitescope.h"
 #include "crawl/links/urlmask.h"
@@ -11,6 +12,7 @@
 #include <QStringList>
 #include <atomic>
 #include <deque>
+#include <utility>
 #include <vector>
 
 class ScanHost;
@@ -38,12 +40,25 @@ public:
     // The scope reference of the next admissions: the start line, then the row being walked.
     void setScopeReference(const QString &url);
     // The row whose page the next links stand on; -1 for start lines.
-    void setFoundOnRow(qint64 row) { m_foundOnRow = row; }
+    void setFoundOnRow(qint64 row);
 
     // Hands rows admitted since the last hand-off to the host.
     void flushRows();
     qint64 rowCount() const { return qint64(m_rows.size()); }
     const QString &row(qint64 index) const { return m_rows[size_t(index)]; }
+    RowKind kind(qint64 index) const { return m_kinds[size_t(index)]; }
+
+    // With fragments checked: each link with a fragment into a document row of the scan, as admitted.
+    struct FragmentLink
+    {
+        qint64 documentRow;
+        QString fragment; // as written in the resolved link (percent-encoded)
+        qint64 foundOnRow;
+    };
+    std::vector<FragmentLink> takeFragmentLinks() { return std::exchange(m_fragmentLinks, {}); }
+    // A row for a fragment its document does not hold, found on the page of row `foundOnRow`;
+    // nothing when the list holds that caption already or is full.
+    void addFragmentRow(const QString &caption, qint64 foundOnRow);
     QStringList rows() const { return QStringList(m_rows.cbegin(), m_rows.cend()); }
     // Set once a link was not admitted because the list holds the run's largest number of rows.
     bool limitReached() const { return m_limitReached; }
@@ -55,7 +70,8 @@ private:
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link);
-    void appendRow(const QString &caption);
+    qint64 appendRow(const QString &caption, RowKind kind); // the new row, or -1 when the list is full
+    void noteFragment(const QString &link, qint64 documentRow);
 
     ScanHost &m_host;
     ScopeChoice m_scope;
@@ -69,7 +85,12 @@ private:
     WebUrl::Url m_base;
     bool m_baseParsed = false;
 
+    bool m_checkExternal;
+    bool m_checkFragments;
+    std::vector<FragmentLink> m_fragmentLinks;
+
     std::deque<QString> m_rows;      // the captions, in list order (the scan is the only appender)
+    std::deque<RowKind> m_kinds;     // beside them
     CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
     qsizetype m_handedOver = 0;
     qint64 m_foundOnRow = -1;

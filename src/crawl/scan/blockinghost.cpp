@@ -165,11 +165,11 @@ void BlockingHost::queue(std::function<void()> step)
         post(m_mailbox.data(), [this] { m_timer->start(); }, nullptr);
 }
 
-void BlockingHost::appendRows(const QStringList &captions, qint64 foundOnRow)
+void BlockingHost::appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind)
 {
     if (m_batchMs > 0 && !onContextThread()) {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (m_batchRows && m_batchFoundOnRow == foundOnRow) {
+        if (m_batchRows && m_batchFoundOnRow == foundOnRow && m_batchKind == kind) {
             // the rows of a batch found on one page go in with one append, where its first one
             // stood: the steps after it only write rows that exist already, so the result is the same
             *m_batchRows += captions;
@@ -181,8 +181,9 @@ void BlockingHost::appendRows(const QStringList &captions, qint64 foundOnRow)
         std::lock_guard<std::mutex> guard(m_lock);
         m_batchRows = rows;
         m_batchFoundOnRow = foundOnRow;
+        m_batchKind = kind;
     }
-    queue([this, rows, foundOnRow] { m_target.appendRows(*rows, foundOnRow); });
+    queue([this, rows, foundOnRow, kind] { m_target.appendRows(*rows, foundOnRow, kind); });
 }
 
 void BlockingHost::rowError(qint64 row, const QString &message)

@@ -26,7 +26,7 @@ public:
     BlockingHost(ScanHost &target, QObject *context, int batchMs = 0);
     ~BlockingHost() override;
 
-    void appendRows(const QStringList &captions, qint64 foundOnRow) override;
+    void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override;
     void rowError(qint64 row, const QString &message) override;
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override;
     void showRowCount(qint64 count) override;
@@ -51,6 +51,7 @@ private:
     std::vector<std::function<void()>> m_pending;
     std::shared_ptr<QStringList> m_batchRows; // the rows the gathered steps append
     qint64 m_batchFoundOnRow = -1;            // the page they were found on
+    RowKind m_batchKind = RowKind::Link;
     bool m_scheduled = false;
     QPointer<QTimer> m_timer;     // on the context's thread: carries the gathered steps out
     QPointer<QObject> m_mailbox;  // on the context's thread: receives the posted steps

@@ -14,11 +14,11 @@ qsizetype CaptionIndex::slotOf(const QString &caption) const
     }
 }
 
-bool CaptionIndex::contains(const QString &caption) const
+qint64 CaptionIndex::rowOf(const QString &caption) const
 {
     if (m_slots.empty())
-        return false;
-    return m_slots[size_t(slotOf(caption))] >= 0;
+        return -1;
+    return m_slots[size_t(slotOf(caption))];
 }
 
 void CaptionIndex::addLast()

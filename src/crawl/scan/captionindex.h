@@ -12,7 +12,9 @@ class CaptionIndex
 public:
     explicit CaptionIndex(const std::deque<QString> &captions) : m_captions(captions) {}
 
-    bool contains(const QString &caption) const;
+    bool contains(const QString &caption) const { return rowOf(caption) >= 0; }
+    // The row that holds the caption; -1 when none does.
+    qint64 rowOf(const QString &caption) const;
     // Records the caption of the row just appended (the last of the list).
     void addLast();
 

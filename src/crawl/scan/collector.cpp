@@ -5,6 +5,7 @@
 #include "crawl/scan/prefetcher.h"
 #include "platform/error.h"
 #include "crawl/scan/scanhost.h"
+#include "crawl/links/sitescope.h"
 #include "crawl/links/texttools.h"
 
 
@@ -16,11 +17,24 @@ TCollector::TCollector(const RunSettings &settings, ScanHost &host, PendingError
 
 TCollector::~TCollector() = default;
 
-FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead, bool readLinks)
+namespace {
+// A fragment as a browser looks it up: percent-decoded, as UTF-8.
+QString decodedFragment(const QString &fragment)
 {
-    FetchedPage page = ahead ? ahead->take(row)
-                             : PageFetch::fetchPage(url, m_settings.options, HttpGet::Context{nullptr, nullptr, &m_running},
-                                                    readLinks);
+    return QString::fromUtf8(QByteArray::fromPercentEncoding(fragment.toUtf8()));
+}
+} // namespace
+
+FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead, const Prefetcher::Job &job)
+{
+    FetchedPage page;
+    if (ahead) {
+        page = ahead->take(row);
+    } else {
+        HttpGet::Context context{nullptr, nullptr, &m_running};
+        context.headersOnly = job.headersOnly;
+        page = PageFetch::fetchPage(url, m_settings.options, context, job.readLinks, job.readIds);
+    }
     if (page.stopped)
         return page;
     if (page.failed)
@@ -28,6 +42,50 @@ FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead
     PageFetch::recordFailure(page, url, m_errors);
     m_host.addRowStatus(row, page.status, page.outcome);
     return page;
+}
+
+Prefetcher::Job TCollector::jobFor(qint64 row, qint64 startCount) const
+{
+    const LinkAdmission &rows = m_admission;
+    Prefetcher::Job job;
+    job.row = row;
+    job.url = rows.row(row);
+    if (rows.kind(row) == RowKind::External) {
+        // another site's link: its status only, and gently
+        job.headersOnly = true;
+        job.politeHost = SiteScope::siteOf(job.url).authority;
+        return job;
+    }
+    // a row's page is read for links: the start rows' when links are detected, the others' in a
+    // recursive scan; its ids when fragments are checked; its body not at all when neither is wanted
+    job.readLinks = row < startCount ? m_settings.detectLinks : m_settings.recursive;
+    job.readIds = m_settings.checkFragments;
+    job.headersOnly = !job.readLinks && !job.readIds;
+    return job;
+}
+
+void TCollector::checkFragments(const std::vector<LinkAdmission::FragmentLink> &links)
+{
+    for (const LinkAdmission::FragmentLink &link : links) {
+        if (!m_walkedIds.count(link.documentRow)) {
+            m_pendingFragments.emplace(link.documentRow, link); // its document is not read yet
+            continue;
+        }
+        const auto &ids = m_walkedIds[link.documentRow];
+        if (!ids.has_value() || ids->contains(decodedFragment(link.fragment)))
+            continue; // not an HTML page of the scan (nothing to look in), or the name is there
+        const QString document = m_admission.row(link.documentRow);
+        const QString caption = document + u'#' + link.fragment;
+        const qint64 before = m_admission.rowCount();
+        m_admission.addFragmentRow(caption, link.foundOnRow);
+        if (m_admission.rowCount() == before)
+            continue; // the same missing fragment was reported already
+        const qint64 row = before;
+        const QString message = QStringLiteral("Fragment #%1 not found in %2").arg(decodedFragment(link.fragment), document);
+        m_admission.flushRows();
+        m_host.rowError(row, message);
+        m_errors.append(caption, message);
+    }
 }
 
 void TCollector::CollectNow()
@@ -44,9 +102,7 @@ void TCollector::CollectNow()
         ++startCount;
     }
     rows.flushRows();
-    // whether a row's page is read for links: the start rows' when links are detected, the others'
-    // in a recursive scan
-    const auto follows = [&](qint64 row) { return row < startCount ? m_settings.detectLinks : m_settings.recursive; };
+    rows.takeFragmentLinks(); // a start line's fragment names no page that links to it
 
     // With several requests at a time, rows ahead are fetched early; their results are recorded
     // when the walk reaches them, so everything a user sees happens in row order, as one at a time.
@@ -56,6 +112,9 @@ void TCollector::CollectNow()
     constexpr int kAheadFactor = 4;
     std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options, &m_running) : nullptr;
     qint64 requested = 0;
+    // rows that are never requested: e-mail and telephone rows are labelled, fragment rows were
+    // reported when they were made
+    const auto requestable = [&](qint64 row) { return rows.kind(row) != RowKind::Fragment && !PageFetch::isContactLink(rows.row(row)); };
 
     // the row count is read anew before every row, so rows appended meanwhile are walked too
     for (qint64 i = 0; i < rows.rowCount(); ++i) {
@@ -63,20 +122,21 @@ void TCollector::CollectNow()
         if (!m_running.load())
             break;
         const QString rowUrl = rows.row(i);
+        if (rows.kind(i) == RowKind::Fragment)
+            continue;
         rows.setScopeReference(rowUrl);
-        // e-mail and telephone rows are never requested: they are labelled here, without the prefetcher
         const bool contact = PageFetch::isContactLink(rowUrl);
+        const Prefetcher::Job job = jobFor(i, startCount);
         FetchedPage page;
         try {
             m_host.showLoading(rowUrl);
             if (ahead && !contact) {
                 for (; requested < rows.rowCount() && requested < i + kAheadFactor * parallel; ++requested) {
-                    const QString url = rows.row(requested);
-                    if (!PageFetch::isContactLink(url))
-                        ahead->request(requested, url, follows(requested));
+                    if (requestable(requested))
+                        ahead->request(jobFor(requested, startCount));
                 }
             }
-            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr, follows(i));
+            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr, job);
             if (page.stopped) {
                 m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
                 break;
@@ -90,9 +150,24 @@ void TCollector::CollectNow()
             m_host.rowError(i, message);
         }
         rows.setFoundOnRow(i); // the links admitted now were found on this row's page
-        if (follows(i))
+        if (job.readLinks)
             rows.admitLinks(page.links, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
         rows.flushRows();
+        if (m_settings.checkFragments && job.readIds) {
+            // what this page's fragments can name, then the links that waited for it and those it holds
+            std::optional<QSet<QString>> &ids = m_walkedIds[i];
+            if (page.format == PageLinks::Format::Html && !page.failed) {
+                ids.emplace();
+                page.links.forEachId([&](QByteArrayView id) { ids->insert(QString::fromUtf8(id)); });
+            }
+            std::vector<LinkAdmission::FragmentLink> waiting;
+            for (auto [at, end] = m_pendingFragments.equal_range(i); at != end; ++at)
+                waiting.push_back(at->second);
+            m_pendingFragments.erase(i);
+            checkFragments(waiting);
+            checkFragments(rows.takeFragmentLinks());
+            rows.flushRows();
+        }
         m_host.showRowCount(rows.rowCount());
     }
     ahead.reset(); // requests still ahead after a stop are cancelled and show nothing

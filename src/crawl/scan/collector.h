@@ -1,7 +1,13 @@
 #pragma once
 
 #include "crawl/scan/admission.h"
+#include "crawl/scan/prefetcher.h"
 #include "crawl/scan/runsettings.h"
+
+#include <QSet>
+#include <map>
+#include <optional>
+#include <unordered_map>
 
 #include <QByteArray>
 #include <QString>
@@ -37,11 +43,20 @@ private:
     // failure, then writes its status; returns the page. A page stopped on the wire is returned as it
     // came, with nothing recorded. Throws OrvantaError when the body could not be handled (the row
     // then gets no status).
-    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead, bool readLinks);
+    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead, const Prefetcher::Job &job);
+    // What the walk asks of a row: links, ids, or only its status; a gentle pace for another site.
+    Prefetcher::Job jobFor(qint64 row, qint64 startCount) const;
+    // Each link's fragment against the ids of its document: a missing one becomes a broken row of its
+    // own; a link whose document is not read yet waits for it.
+    void checkFragments(const std::vector<LinkAdmission::FragmentLink> &links);
 
     RunSettings m_settings;
     ScanHost &m_host;
     PendingErrors &m_errors;
     const std::atomic<bool> &m_running;
     LinkAdmission m_admission;
+    // with fragments checked: the ids of each walked row (none for a row that is no HTML page), and
+    // the links whose document is not walked yet
+    std::unordered_map<qint64, std::optional<QSet<QString>>> m_walkedIds;
+    std::multimap<qint64, LinkAdmission::FragmentLink> m_pendingFragments;
 };

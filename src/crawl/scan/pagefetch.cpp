@@ -48,7 +48,7 @@ namespace {
 // The page text of a body read for links. Ahead of the walk, the text to be made needs room in the
 // budget too (as much as the body; a little more for a page that is not UTF-8); once made, the text
 // stays counted until the walk takes it.
-void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &context, bool readLinks)
+void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &context, bool readLinks, bool readIds)
 {
     BodyBudget *budget = context.budget;
     const qint64 textRoom = qint64(result.body.size());
@@ -60,8 +60,10 @@ void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &co
     }
     try {
         page.text = PageText::fromBody(std::move(result.body));
-        if (readLinks) {
-            page.links = PageLinks::read(page.text, page.format, context.running);
+        if (readLinks || readIds) {
+            page.links = PageLinks::read(page.text, page.format, context.running, HttpGet::kStopGraceMs, readIds);
+            if (!readLinks)
+                page.links.links.clear();
             page.text = QByteArray();
         }
     } catch (const OrvantaError &e) {
@@ -76,7 +78,7 @@ void makeText(FetchedPage &page, HttpResult &&result, const HttpGet::Context &co
 } // namespace
 
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context,
-                      bool readLinks)
+                      bool readLinks, bool readIds)
 {
     FetchedPage page;
     page.status = contactLabel(url);
@@ -103,7 +105,7 @@ FetchedPage fetchPage(const QString &url, const ScanOptions &options, const Http
         if (context.budget)
             context.budget->release(result.budgeted);
     } else {
-        makeText(page, std::move(result), context, readLinks);
+        makeText(page, std::move(result), context, readLinks, readIds);
     }
     if (page.stopped || page.escaped)
         return page;

@@ -20,7 +20,7 @@ struct FetchedPage
     QByteArray text;     // the page text in UTF-8: lines joined by CR LF, one after the last (empty
                          // for a body that is not read for links, and once its links are read)
     PageLinks::Format format = PageLinks::Format::None; // how the text is read for links
-    PageLinks::Found links; // the page's links, when they were asked for
+    PageLinks::Found links; // the page's links, when they were asked for (and its ids, when those were)
     QString failure;     // the failure message of a failed request
     QString finalUrl;    // where the page was answered from, after its redirects (the links' base)
     bool failed = false;
@@ -28,7 +28,7 @@ struct FetchedPage
     bool escaped = false;    // the body could not be passed through its temporary file
     QString escapedMessage;
 
-    qint64 textBytes() const { return text.size() + links.links.size(); }
+    qint64 textBytes() const { return text.size() + links.links.size() + links.ids.size(); }
 };
 
 namespace PageFetch {
@@ -46,7 +46,9 @@ void recordFailure(const FetchedPage &page, const QString &url, PendingErrors &e
 // result for the caller to record in its own order. With `readLinks`, the page's links are read where
 // it was fetched (on a request thread ahead of the walk, so pages are parsed in parallel) and its text
 // is let go.
+// With `readIds` the names a #fragment can point at are read too (an HTML page's body is then read
+// even when its links are not wanted). A context that asks for headers only leaves both unread.
 FetchedPage fetchPage(const QString &url, const ScanOptions &options, const HttpGet::Context &context = {},
-                      bool readLinks = false);
+                      bool readLinks = false, bool readIds = false);
 
 } // namespace PageFetch

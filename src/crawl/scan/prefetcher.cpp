@@ -22,11 +22,11 @@ Prefetcher::~Prefetcher()
         t.join();
 }
 
-void Prefetcher::request(qint64 row, const QString &url, bool readLinks)
+void Prefetcher::request(Job job)
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        m_queue.push_back(Job{row, url, readLinks});
+        m_queue.push_back(std::move(job));
     }
     m_changed.notify_all();
 }
@@ -54,22 +54,36 @@ void Prefetcher::work()
         Job job;
         {
             std::unique_lock<std::mutex> guard(m_lock);
+            // the first queued request that may start: the budget has room (or the walk waits for
+            // it), and its outside host has fewer than its share running
+            auto next = m_queue.end();
             m_changed.wait(guard, [&] {
-                return m_stopping
-                       || (!m_queue.empty() && (m_budget.hasRoom() || m_queue.front().row == m_waitingFor));
+                if (m_stopping)
+                    return true;
+                for (next = m_queue.begin(); next != m_queue.end(); ++next) {
+                    if (!(m_budget.hasRoom() || next->row == m_waitingFor))
+                        continue;
+                    const auto host = next->politeHost.isEmpty() ? m_runningPerHost.cend() : m_runningPerHost.find(next->politeHost);
+                    if (host == m_runningPerHost.cend() || host->second < kPerOutsideHost)
+                        return true;
+                }
+                return false;
             });
             if (m_stopping)
                 break;
-            job = std::move(m_queue.front());
-            m_queue.pop_front();
+            job = std::move(*next);
+            m_queue.erase(next);
+            if (!job.politeHost.isEmpty())
+                ++m_runningPerHost[job.politeHost];
         }
         FetchedPage page;
         try {
             context.row = job.row;
+            context.headersOnly = job.headersOnly;
             if (m_running && !m_running->load())
                 page.stopped = true; // no new request after a stop request
             else
-                page = PageFetch::fetchPage(job.url, m_options, context, job.readLinks);
+                page = PageFetch::fetchPage(job.url, m_options, context, job.readLinks, job.readIds);
         } catch (const std::exception &e) {
             // nothing escapes this thread: the failure becomes the row's error entry
             page = FetchedPage();
@@ -78,6 +92,8 @@ void Prefetcher::work()
         }
         {
             std::lock_guard<std::mutex> guard(m_lock);
+            if (!job.politeHost.isEmpty() && --m_runningPerHost[job.politeHost] == 0)
+                m_runningPerHost.erase(job.politeHost);
             if (m_stopping)
                 break;
             m_done.emplace(job.row, std::move(page));

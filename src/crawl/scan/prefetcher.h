@@ -27,8 +27,18 @@ public:
     Prefetcher(int workers, const ScanOptions &options, const std::atomic<bool> *running = nullptr);
     ~Prefetcher();
 
-    // With `readLinks` the page's links are read on the request thread (see PageFetch::fetchPage).
-    void request(qint64 row, const QString &url, bool readLinks);
+    // What the walk asks of one row.
+    struct Job
+    {
+        qint64 row = -1;
+        QString url;
+        bool readLinks = false;   // the page's links are read on the request thread (see PageFetch::fetchPage)
+        bool readIds = false;     // and the names its fragments can point at
+        bool headersOnly = false; // only the status is wanted
+        QString politeHost;       // a host outside the scan: at most kPerOutsideHost of its requests at once
+    };
+    static constexpr int kPerOutsideHost = 2;
+    void request(Job job);
     // Waits for the row's result. The row must have been requested.
     FetchedPage take(qint64 row);
 
@@ -39,13 +49,8 @@ private:
     const std::atomic<bool> *m_running;
     std::mutex m_lock;
     std::condition_variable m_changed;
-    struct Job
-    {
-        qint64 row;
-        QString url;
-        bool readLinks;
-    };
     std::deque<Job> m_queue;
+    std::map<QString, int> m_runningPerHost; // requests running now to each outside host
     std::map<qint64, FetchedPage> m_done;
     qint64 m_waitingFor = -1; // the row take() waits for
     BodyBudget m_budget{kBudget};

@@ -50,12 +50,13 @@ void ResultRow::clearStatus()
     m_statusCount = 0;
 }
 
-void ResultRows::append(const QStringList &captions, qint64 foundOnRow)
+void ResultRows::append(const QStringList &captions, qint64 foundOnRow, RowKind kind)
 {
     for (const QString &caption : captions) {
         ResultRow &row = m_rows.emplace_back();
         row.caption = caption;
         row.foundOnRow = qint32(foundOnRow);
+        row.kind = kind;
     }
 }
 

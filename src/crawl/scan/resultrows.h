@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/scan/rowkind.h"
 #include "crawl/scan/rowoutcome.h"
 
 #include <QString>
@@ -20,6 +21,7 @@ struct ResultRow
 
     QString caption;
     RowOutcome outcome = RowOutcome::None; // how its request ended
+    RowKind kind = RowKind::Link;
     qint32 foundOnRow = -1;                // the row of the page it was first found on; -1: a start line
 
     QString firstStatus() const { return m_firstStatus; }
@@ -51,7 +53,7 @@ public:
     bool isValidRow(qint64 row) const { return row >= 0 && row < count(); }
 
     // New last rows, found on the page of row `foundOnRow` (-1: start lines).
-    void append(const QStringList &captions, qint64 foundOnRow = -1);
+    void append(const QStringList &captions, qint64 foundOnRow = -1, RowKind kind = RowKind::Link);
     void setError(qint64 row, const QString &text);
     // The URL of the page the row was first found on; empty for a start line.
     QString foundOn(qint64 row) const;

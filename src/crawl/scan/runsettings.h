@@ -18,4 +18,6 @@ struct RunSettings
     ScanOptions options;
     int parallel = 1;         // rows fetched at a time; above 1 the walk fetches ahead
     qint64 maxUrls = 0;       // no rows are admitted beyond this many; 0: no limit
+    bool checkExternal = false;  // links the scope turns away are checked once, never followed
+    bool checkFragments = false; // a #fragment must name an id or <a name> of its document
 };

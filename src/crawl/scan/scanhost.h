@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 
+#include "crawl/scan/rowkind.h"
 #include "crawl/scan/rowoutcome.h"
 
 // Every list read, append, row-status write and status-bar step of a scan goes through this
@@ -13,8 +14,9 @@ class ScanHost
 public:
     virtual ~ScanHost() = default;
 
-    // New last rows: caption, no status, found on the page of row `foundOnRow` (-1: start lines).
-    virtual void appendRows(const QStringList &captions, qint64 foundOnRow) = 0;
+    // New last rows: caption, no status, found on the page of row `foundOnRow` (-1: start lines), all
+    // of one kind.
+    virtual void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) = 0;
     // One status entry appended to row `row`, and how its request ended (the window chooses its
     // picture from it).
     virtual void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) = 0;
