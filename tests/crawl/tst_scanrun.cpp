@@ -1,4 +1,5 @@
 #include "crawl/scan/collector.h"
+#include "crawl/fetch/httpget.h"
 #include "crawl/scan/scanrunner.h"
 #include "crawl/scan/pendingerrors.h"
 #include "support/recordinghost.h"
@@ -6,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QTest>
+#include <QUrl>
 
 class TestScanRun : public QObject
 {
@@ -32,6 +34,9 @@ private slots:
     void parallelStopShowsNothingAhead();
     void pageWithoutATextFolder_data();
     void pageWithoutATextFolder();
+    void externalLinksCheckedOnce_data();
+    void externalLinksCheckedOnce();
+    void missingFragmentsReported();
 
 private:
     RunSettings settings(const QString &startText, bool detect, bool recursive) const;
@@ -413,6 +418,82 @@ void TestScanRun::pageWithoutATextFolder()
     QCOMPARE(run.errors.text(), u'[' + page("index.html") + QStringLiteral("] ") + index.error() + u'\r' + u'['
                                     + page("missing.html") + QStringLiteral("] HTTP/1.1 404 Not Found"));
     QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
+}
+
+void TestScanRun::externalLinksCheckedOnce_data()
+{
+    parallelRows();
+}
+
+void TestScanRun::externalLinksCheckedOnce()
+{
+    // "localhost" is another site than 127.0.0.1, served by the same test server
+    QFETCH(int, parallel);
+    const QString token = QStringLiteral("x%1").arg(parallel);
+    const QString port = QString::number(QUrl(m_server.url(QStringLiteral("/"))).port());
+    const QString start = m_server.url(QStringLiteral("/outbound?t=") + token + QStringLiteral("&port=") + port);
+    RunSettings s = settings(start, true, true);
+    s.scope = ScopeChoice::DomainNameOnly;
+    s.checkExternal = true;
+    s.parallel = parallel;
+    Run run;
+    run.collect(s);
+    const ResultRows &rows = run.host.rows;
+    const QString other = QStringLiteral("http://localhost:") + port;
+    QStringList outside;
+    QStringList outsideStatus;
+    for (qint64 i = 0; i < rows.count(); ++i) {
+        if (!rows.at(i).caption.startsWith(QLatin1String("http://localhost")))
+            continue;
+        outside.append(rows.at(i).caption);
+        outsideStatus.append(rows.at(i).firstStatus().section(u' ', 1, 1));
+        QCOMPARE(rows.at(i).kind, RowKind::External);
+        QCOMPARE(rows.foundOn(i), start);
+    }
+    // each checked once, the endless answer after its headers only, the other site's page not followed
+    QCOMPARE(outside, (QStringList{other + QStringLiteral("/status/404"), other + QStringLiteral("/status/410"),
+                                   QStringLiteral("http://localhost:1/refused"), other + QStringLiteral("/endless?t=") + token,
+                                   other + QStringLiteral("/site/index.html")}));
+    QCOMPARE(outsideStatus, (QStringList{QStringLiteral("404"), QStringLiteral("410"), QString(), QStringLiteral("200"), QStringLiteral("200")}));
+    QCOMPARE(run.errors.entries(), 3);
+    QVERIFY(run.errors.text().contains(QStringLiteral("[http://localhost:1/refused] ")));
+    // the site's own pages are followed as before; no e-mail row for the other site's address
+    QCOMPARE(rows.captions().filter(QStringLiteral("127.0.0.1")), (QStringList{start, page("c.html"), page("e.html")}));
+    const HttpResult hits = HttpGet::get(m_server.url(QStringLiteral("/hits?t=") + token), s.options);
+    QCOMPARE(hits.body, QByteArray("1"));
+
+    // without the option, nothing outside the site is a row
+    s.checkExternal = false;
+    Run plain;
+    plain.collect(s);
+    QCOMPARE(plain.host.rows.captions(), (QStringList{start, page("c.html"), page("e.html")}));
+}
+
+void TestScanRun::missingFragmentsReported()
+{
+    RunSettings s = settings(page("anchors.html"), true, true);
+    s.checkFragments = true;
+    Run run;
+    run.collect(s);
+    const ResultRows &rows = run.host.rows;
+    // a missing name is a broken row of its own, once, found on the first page that pointed at it,
+    // also when its document is read after the link (anchors2.html) or before it (anchors.html)
+    QCOMPARE(rows.captions(), (QStringList{page("anchors.html"), page("e.html"), page("c.html"), page("anchors2.html"),
+                                           page("anchors.html#nowhere"), page("e.html#gone"), page("anchors2.html#absent")}));
+    for (int row = 4; row < 7; ++row) {
+        QCOMPARE(rows.at(row).kind, RowKind::Fragment);
+        QCOMPARE(rows.foundOn(row), page("anchors.html"));
+    }
+    QCOMPARE(rows.at(4).error(), QStringLiteral("Fragment #nowhere not found in ") + page("anchors.html"));
+    QCOMPARE(rows.at(6).error(), QStringLiteral("Fragment #absent not found in ") + page("anchors2.html"));
+    QCOMPARE(run.errors.entries(), 3);
+    QVERIFY(run.errors.text().contains(u'[' + page("e.html#gone") + QStringLiteral("] Fragment #gone not found in ") + page("e.html")));
+    // without the option the page's links are documents only
+    s.checkFragments = false;
+    Run plain;
+    plain.collect(s);
+    QCOMPARE(plain.host.rows.count(), 4);
+    QCOMPARE(plain.errors.entries(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestScanRun)
