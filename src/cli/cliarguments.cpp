@@ -54,7 +54,7 @@ const std::vector<Option> &options()
          QStringLiteral("read more start URLs from FILE, one per line, \"#\" lines are comments (\"-\": standard input)"),
          [](Parsing &p, const QString &v, QString *) { p.inputPath = v; return true; }},
         {QStringLiteral("--scope"), QString(), QStringLiteral("domain|host|all"),
-         QStringLiteral("Domain Name Only | Subdomain Name Only | All Domain Names (default: all)"),
+         QStringLiteral("stay within the start URLs' registrable domain, their host, or go anywhere (default: domain)"),
          [](Parsing &p, const QString &v, QString *error) {
              ScopeChoice &scope = p.request->run.scope;
              if (v == QStringLiteral("domain"))
@@ -74,6 +74,27 @@ const std::vector<Option> &options()
          [](Parsing &p, const QString &, QString *) { p.noDetect = true; return true; }},
         {QStringLiteral("--recursive"), QStringLiteral("-r"), QString(), QStringLiteral("follow the links of every page found"),
          [](Parsing &p, const QString &, QString *) { p.recursive = true; return true; }},
+        {QStringLiteral("--external"), QString(), QString(),
+         QStringLiteral("check each link that leaves the scope once, without reading or following it (the default)"),
+         [](Parsing &p, const QString &, QString *) { p.request->run.checkExternal = true; return true; }},
+        {QStringLiteral("--no-external"), QString(), QString(), QStringLiteral("leave links out of the scope unchecked"),
+         [](Parsing &p, const QString &, QString *) { p.request->run.checkExternal = false; return true; }},
+        {QStringLiteral("--check-fragments"), QString(), QString(),
+         QStringLiteral("report a #fragment that names no id or <a name> of its page (pages of other sites are not read, so their fragments are not checked)"),
+         [](Parsing &p, const QString &, QString *) { p.request->run.checkFragments = true; return true; }},
+        {QStringLiteral("--proxy"), QString(), QStringLiteral("URL"),
+         QStringLiteral("send every request through this proxy (default: http_proxy, https_proxy, ALL_PROXY, no_proxy)"),
+         [](Parsing &p, const QString &v, QString *error) {
+             const QString proxy = v.trimmed();
+             if (proxy.isEmpty() || proxy.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+                 *error = QStringLiteral("--proxy takes the proxy's URL (--no-proxy: none), not '%1'").arg(v);
+                 return false;
+             }
+             p.request->run.options.proxy = proxy;
+             return true;
+         }},
+        {QStringLiteral("--no-proxy"), QString(), QString(), QStringLiteral("no proxy, whatever the environment says"),
+         [](Parsing &p, const QString &, QString *) { p.request->run.options.proxy = QStringLiteral("none"); return true; }},
         {QStringLiteral("--ignore-ext"), QString(), QStringLiteral("WORDS"), QStringLiteral("ignored file extensions, separated by spaces"),
          [](Parsing &p, const QString &v, QString *) { p.request->run.options.ignoreExtensions = TextTools::trimControl(v); return true; }},
         {QStringLiteral("--ignore-url"), QString(), QStringLiteral("MASK"), QStringLiteral("one ignore mask (* ? [set] [!set]); repeatable"),
@@ -202,7 +223,9 @@ QString usageText()
 bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error)
 {
     RunSettings &run = request->run;
-    run.scope = ScopeChoice::AllDomainNames;
+    // a terminal run stays in the start domain and checks what leaves it once, as other checkers do
+    run.scope = ScopeChoice::DomainNameOnly;
+    run.checkExternal = true;
     run.detectLinks = true;
     run.recursive = false;
     run.options.ignoreExtensions = ScanDefaults::ignoreExtensions();

@@ -69,19 +69,24 @@ QByteArray json(const Run &run, const ResultRows &rows)
         {QStringLiteral("responseTimeoutMs"), double(run.settings.options.responseTimeout)},
         {QStringLiteral("ignoreExtensions"), run.settings.options.ignoreExtensions},
         {QStringLiteral("acceptInvalidCerts"), run.settings.options.acceptInvalidCerts},
+        {QStringLiteral("checkExternal"), run.settings.checkExternal},
+        {QStringLiteral("checkFragments"), run.settings.checkFragments},
     };
     QJsonArray rowArray;
     for (qint64 i = 0; i < rows.count(); ++i) {
         const ResultRow &row = rows.at(i);
         const int code = HttpGet::responseCodeOf(row.firstStatus());
-        rowArray.append(QJsonObject{
+        QJsonObject entry{
             {QStringLiteral("url"), row.caption},
             {QStringLiteral("status"), row.firstStatus()},
             {QStringLiteral("code"), code < 0 ? QJsonValue() : QJsonValue(code)},
             {QStringLiteral("ok"), row.error().isEmpty()},
             {QStringLiteral("error"), row.error().isEmpty() ? QJsonValue() : QJsonValue(row.error())},
             {QStringLiteral("foundOn"), rows.foundOn(i).isEmpty() ? QJsonValue() : QJsonValue(rows.foundOn(i))},
-        });
+        };
+        if (row.kind == RowKind::External)
+            entry.insert(QStringLiteral("external"), true); // a link to another site, checked once
+        rowArray.append(entry);
     }
     const QJsonObject report{
         {QStringLiteral("startUrls"), QJsonArray::fromStringList(run.startUrls)},

@@ -94,6 +94,7 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     headers = curl_slist_append(headers, "Expect:");
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
     curl_easy_setopt(h, CURLOPT_URL, url.constData());
+    CurlSetup::applyProxy(h, url, CurlSetup::serviceProxy()); // the window's "Proxy" setting
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);

@@ -11,6 +11,7 @@
 #include <QJsonObject>
 #include <QJsonDocument>
 #include <QJsonArray>
+#include <QUrl>
 #include <csignal>
 #include <sys/types.h>
 #include <QTextStream>
@@ -63,6 +64,7 @@ private slots:
     void realBinaryStopsOnSignal_data();
     void realBinaryStopsOnSignal();
     void realBinaryOutlivesAClosedOutput();
+    void staysInTheStartDomainAndChecksWhatLeavesIt();
 
 private:
     TestServer m_server;
@@ -101,6 +103,8 @@ void TestCli::usageErrors_data()
     QTest::newRow("a word with a dash is no URL") << QStringList{QStringLiteral("-x"), QStringLiteral("http://127.0.0.1:1/")}
                                                  << QStringLiteral("unknown option -x");
     QTest::newRow("short option needs its value") << QStringList{QStringLiteral("-o")} << QStringLiteral("-o needs a value");
+    QTest::newRow("proxy without an address") << QStringList{QStringLiteral("--proxy"), QStringLiteral("none"), QStringLiteral("x")}
+                                              << QStringLiteral("--proxy takes the proxy's URL (--no-proxy: none)");
     QTest::newRow("short option takes no = value") << QStringList{QStringLiteral("-p=3"), QStringLiteral("x")}
                                                    << QStringLiteral("unknown option -p=3");
 }
@@ -226,7 +230,8 @@ void TestCli::scanWithErrorsWritesFiles()
     const QString errorsFile = m_dir.filePath(QStringLiteral("errors.txt"));
     const QString start = m_server.url(QStringLiteral("/site/b.html"));
     const QString d = m_server.url(QStringLiteral("/site/d.html"));
-    const CliResult r = runCli({QStringLiteral("--recursive"), QStringLiteral("--separator"), QStringLiteral(";"),
+    const CliResult r = runCli({QStringLiteral("--recursive"), QStringLiteral("--scope"), QStringLiteral("all"),
+                                QStringLiteral("--separator"), QStringLiteral(";"),
                                 QStringLiteral("--output"), csv, QStringLiteral("--errors"), errorsFile,
                                 start, QStringLiteral("mailto:a;b@example.com"), m_server.url(QStringLiteral("/status/500"))});
     QCOMPARE(r.status, 1);
@@ -343,6 +348,38 @@ void TestCli::realBinaryOutlivesAClosedOutput()
     QVERIFY(shell.waitForFinished(20000));
     QCOMPARE(shell.exitCode(), 0); // the exit status of orvanta-cli: no errors
     QCOMPARE(readAll(txt), QByteArray("\xEF\xBB\xBF") + first.toUtf8() + "\r\n" + next.toUtf8() + "\r\n");
+}
+
+void TestCli::staysInTheStartDomainAndChecksWhatLeavesIt()
+{
+    // without --scope a recursive run stays in the start domain and checks each outside link once
+    const QString port = QString::number(QUrl(m_server.url(QStringLiteral("/"))).port());
+    const QString start = m_server.url(QStringLiteral("/outbound?t=cli&port=") + port);
+    const QString json = m_dir.filePath(QStringLiteral("outbound.json"));
+    const CliResult r = runCli({QStringLiteral("-r"), QStringLiteral("-o"), json, start});
+    QCOMPARE(r.status, 1);
+    const QJsonObject run = QJsonDocument::fromJson(readAll(json)).object();
+    QStringList external;
+    QStringList inside;
+    for (const QJsonValue &row : run.value(QStringLiteral("results")).toArray()) {
+        const QJsonObject o = row.toObject();
+        (o.value(QStringLiteral("external")).toBool() ? external : inside).append(o.value(QStringLiteral("url")).toString());
+    }
+    QCOMPARE(external.size(), 5);
+    QVERIFY(external.contains(QStringLiteral("http://localhost:1/refused")));
+    QCOMPARE(inside, (QStringList{start, m_server.url(QStringLiteral("/site/c.html")), m_server.url(QStringLiteral("/site/e.html"))}));
+    QCOMPARE(run.value(QStringLiteral("broken")).toInt(), 3);
+    QVERIFY(run.value(QStringLiteral("options")).toObject().value(QStringLiteral("checkExternal")).toBool());
+    QVERIFY2(r.err.startsWith(QStringLiteral("On ") + start + QStringLiteral(":\n")), qPrintable(r.err));
+    QVERIFY2(r.err.contains(QStringLiteral("\n  http://localhost:1/refused  Failed to connect")), qPrintable(r.err));
+
+    // --no-external leaves them out; --scope all is there for those who mean it
+    const CliResult inner = runCli({QStringLiteral("-r"), QStringLiteral("--no-external"), start});
+    QCOMPARE(inner.status, 0);
+    QCOMPARE(inner.out.count(u'\n'), 3);
+    const QString help = runCli({QStringLiteral("--help")}).out;
+    QVERIFY(help.contains(QStringLiteral("(default: domain)")));
+    QVERIFY(help.contains(QStringLiteral("their fragments are not checked")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -3,6 +3,7 @@
 #include "platform/socketactivity.h"
 
 #include <QElapsedTimer>
+#include <initializer_list>
 #include <sys/select.h>
 
 #include <mutex>
@@ -26,6 +27,51 @@ void applyCertificateChecks(CURL *handle, bool verify)
     const QByteArray caDir = qgetenv("SSL_CERT_DIR");
     if (!caDir.isEmpty())
         curl_easy_setopt(handle, CURLOPT_CAPATH, caDir.constData());
+}
+
+namespace {
+QByteArray firstSet(std::initializer_list<const char *> names)
+{
+    for (const char *name : names) {
+        const QByteArray value = qgetenv(name).trimmed();
+        if (!value.isEmpty())
+            return value;
+    }
+    return QByteArray();
+}
+
+std::mutex serviceProxyLock;
+QString serviceProxyChoice;
+} // namespace
+
+void applyProxy(CURL *handle, const QByteArray &url, const QString &choice)
+{
+    // the option texts are copied by the library
+    if (choice.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+        curl_easy_setopt(handle, CURLOPT_PROXY, ""); // not even one from the environment
+        return;
+    }
+    QByteArray proxy = choice.trimmed().toUtf8();
+    if (proxy.isEmpty()) {
+        const bool secure = url.size() >= 6 && qstrnicmp(url.constData(), "https:", 6) == 0;
+        proxy = secure ? firstSet({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+                       : firstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
+    }
+    curl_easy_setopt(handle, CURLOPT_PROXY, proxy.constData());
+    const QByteArray direct = firstSet({"no_proxy", "NO_PROXY"});
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, direct.isEmpty() ? nullptr : direct.constData());
+}
+
+void setServiceProxy(const QString &choice)
+{
+    std::lock_guard<std::mutex> guard(serviceProxyLock);
+    serviceProxyChoice = choice;
+}
+
+QString serviceProxy()
+{
+    std::lock_guard<std::mutex> guard(serviceProxyLock);
+    return serviceProxyChoice;
 }
 
 QString failureText(CURLcode code, const char *errorBuffer)

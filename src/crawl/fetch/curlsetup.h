@@ -15,6 +15,14 @@ void applyCertificateChecks(CURL *handle, bool verify);
 // A failure as the user reads it: the library's own detailed text when it wrote one, else its text
 // for the code.
 QString failureText(CURLcode code, const char *errorBuffer);
+// The proxy of a request to `url`, by the user's choice: empty for the environment's (http_proxy or
+// HTTP_PROXY for http, https_proxy or HTTPS_PROXY for https, else all_proxy or ALL_PROXY; the hosts
+// of no_proxy or NO_PROXY go direct), "none" for no proxy at all, or the proxy's URL. The choice is
+// applied to the handle before each request of a redirect chain, as the scheme may change.
+void applyProxy(CURL *handle, const QByteArray &url, const QString &choice);
+// The choice the vendor's services follow (the window's "Proxy" setting); empty until set.
+void setServiceProxy(const QString &choice);
+QString serviceProxy();
 // What the sockets a multi handle waits to read from have received so far (one request runs on it at
 // a time, so they are that request's); -1 when that cannot be told.
 qint64 bytesReceived(CURLM *multi);

@@ -107,6 +107,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
     int retries = 0;
     for (;;) {
         curl_easy_setopt(h, CURLOPT_URL, target.constData());
+        CurlSetup::applyProxy(h, target, options.proxy);
         errorBuffer[0] = 0;
         bool readTimedOut = false;
         bool stopped = false;

@@ -103,7 +103,6 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_PROXY, ""); // no proxy, not even one from the environment
     curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies live for this call's chain only
     curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
     const QByteArray agent = options.agent.toUtf8();

@@ -13,6 +13,7 @@ struct ScanOptions
     QString agent;                // sent unchanged; empty sends no User-Agent header
     bool acceptInvalidCerts = false;
     bool retry = true;            // an answer 429 or 503 with a short Retry-After is asked again
+    QString proxy;                // empty: the environment's; "none": no proxy; else the proxy's URL
 };
 
 namespace ScanDefaults {
