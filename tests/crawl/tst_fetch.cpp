@@ -1,9 +1,14 @@
 #include "crawl/scan/pagefetch.h"
+#include "crawl/fetch/httpget.h"
 #include "crawl/fetch/pagetext.h"
 #include "crawl/scan/pendingerrors.h"
 #include "support/testserver.h"
 
+#include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
 #include <QTest>
 
 Q_DECLARE_METATYPE(RowOutcome)
@@ -28,6 +33,8 @@ private slots:
     void retryAfterValues();
     void textAcrossDecodingPieces_data();
     void textAcrossDecodingPieces();
+    void proxies_data();
+    void proxies();
 
 private:
     ScanOptions options(qint64 responseTimeout = 2000) const;
@@ -303,6 +310,73 @@ void TestFetch::textAcrossDecodingPieces()
     const QString text = QString::fromUtf8(PageText::fromBody(QByteArray(lead, 'a') + tail));
     QCOMPARE(text.left(lead), QString(lead, u'a'));
     QCOMPARE(text.mid(lead), expected);
+}
+
+void TestFetch::proxies_data()
+{
+    QTest::addColumn<QStringList>("environment"); // NAME=value; "PROXY" stands for the test proxy
+    QTest::addColumn<QString>("choice");
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<bool>("proxied");
+    const QStringList none;
+    QTest::newRow("http_proxy") << QStringList{QStringLiteral("http_proxy=PROXY")} << QString() << false << true;
+    QTest::newRow("HTTP_PROXY in upper case") << QStringList{QStringLiteral("HTTP_PROXY=PROXY")} << QString() << false << true;
+    QTest::newRow("ALL_PROXY") << QStringList{QStringLiteral("ALL_PROXY=PROXY")} << QString() << false << true;
+    QTest::newRow("https_proxy tunnels") << QStringList{QStringLiteral("https_proxy=PROXY")} << QString() << true << true;
+    QTest::newRow("http_proxy is not for https") << QStringList{QStringLiteral("http_proxy=PROXY")} << QString() << true << false;
+    QTest::newRow("no_proxy goes direct") << QStringList{QStringLiteral("http_proxy=PROXY"), QStringLiteral("no_proxy=localhost,127.0.0.1")}
+                                          << QString() << false << false;
+    QTest::newRow("\"none\" beats the environment") << QStringList{QStringLiteral("http_proxy=PROXY")} << QStringLiteral("none") << false << false;
+    QTest::newRow("the setting without environment") << none << QStringLiteral("PROXY") << true << true;
+    QTest::newRow("no proxy anywhere") << none << QString() << false << false;
+}
+
+void TestFetch::proxies()
+{
+    QFETCH(QStringList, environment);
+    QFETCH(QString, choice);
+    QFETCH(bool, tls);
+    QFETCH(bool, proxied);
+    QTemporaryDir dir;
+    const QString log = dir.filePath(QStringLiteral("proxy.log"));
+    QProcess proxy;
+    proxy.start(QStringLiteral("python3"), {QStringLiteral(ORVANTA_FIXTURES "/recordingproxy.py"), log});
+    QVERIFY(proxy.waitForReadyRead(10000));
+    const QString address = QStringLiteral("http://127.0.0.1:") + QString::fromLatin1(proxy.readLine().trimmed());
+
+    const char *names[] = {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY", "no_proxy", "NO_PROXY"};
+    QList<QPair<const char *, QByteArray>> saved;
+    for (const char *name : names) {
+        saved.append({name, qgetenv(name)});
+        qunsetenv(name);
+    }
+    for (const QString &pair : environment)
+        qputenv(pair.section(u'=', 0, 0).toLatin1().constData(), pair.section(u'=', 1).replace(QStringLiteral("PROXY"), address).toLatin1());
+    const QByteArray savedCa = qgetenv("SSL_CERT_FILE");
+    qputenv("SSL_CERT_FILE", TestServer::caFile().toLocal8Bit());
+    ScanOptions o = options();
+    o.proxy = QString(choice).replace(QStringLiteral("PROXY"), address);
+    const QString url = tls ? m_server.tls12Url(QStringLiteral("/ok")) : m_server.url(QStringLiteral("/ok"));
+    const HttpResult result = HttpGet::get(url, o);
+    for (const auto &[name, value] : saved) {
+        if (value.isNull())
+            qunsetenv(name);
+        else
+            qputenv(name, value);
+    }
+    if (savedCa.isEmpty())
+        qunsetenv("SSL_CERT_FILE");
+    else
+        qputenv("SSL_CERT_FILE", savedCa);
+    proxy.closeWriteChannel();
+    proxy.waitForFinished(5000);
+
+    QCOMPARE(result.statusLine, QStringLiteral("HTTP/1.1 200 OK"));
+    QFile file(log);
+    const QString asked = file.open(QIODevice::ReadOnly) ? QString::fromLatin1(file.readAll()) : QString();
+    const QString authority = QUrl(url).authority();
+    const QString expected = tls ? QStringLiteral("CONNECT ") + authority + u'\n' : QStringLiteral("GET ") + url + u'\n';
+    QCOMPARE(asked, proxied ? expected : QString());
 }
 
 QTEST_GUILESS_MAIN(TestFetch)
