@@ -10,8 +10,7 @@ namespace {
 class NullHost : public ScanHost
 {
 public:
-    QStringList captions() override { return {}; }
-    void appendRows(const QStringList &, qint64) override {}
+    void appendRows(const QStringList &, qint64, RowKind) override {}
     void rowError(qint64, const QString &) override {}
     void addRowStatus(qint64, const QString &, RowOutcome) override {}
     void showRowCount(qint64) override {}
@@ -28,6 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         RunSettings settings;
         settings.scope = scope;
         settings.options.ignoreExtensions = QStringLiteral("png css");
+        settings.checkExternal = true; // links out of the scope become rows too
+        settings.checkFragments = true;
         LinkAdmission admission(settings, host);
         admission.setScopeReference(f.at(1));
         admission.AddURL(f.at(0), f.at(1));

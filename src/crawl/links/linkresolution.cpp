@@ -2,6 +2,8 @@
 
 #include "crawl/links/charrefs.h"
 
+#include <utility>
+
 namespace LinkResolution {
 
 namespace {
@@ -57,8 +59,10 @@ WebUrl::Url parseBase(const QString &url)
     return url.isEmpty() ? WebUrl::Url() : WebUrl::parse(url).url;
 }
 
-std::optional<QString> resolve(const QString &link, const WebUrl::Url &base)
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment)
 {
+    if (fragment)
+        *fragment = QString();
     const Kind kind = kindOf(link);
     switch (kind) {
     case Kind::Other:
@@ -79,7 +83,12 @@ std::optional<QString> resolve(const QString &link, const WebUrl::Url &base)
         parsed = WebUrl::parse(link, &base);
     }
     // a link no browser can parse is listed as written, and reported broken when it is requested
-    return parsed.ok() ? parsed.url.href() : link;
+    if (!parsed.ok())
+        return link;
+    if (fragment) {
+        *fragment = std::exchange(parsed.url.fragment, QString());
+    }
+    return parsed.url.href();
 }
 
 QString whyUnparseable(const QString &url)
@@ -92,12 +101,6 @@ QString whyUnparseable(const QString &url)
     return QString();
 }
 
-QString documentOf(const QString &resolved)
-{
-    const qsizetype hash = resolved.indexOf(u'#');
-    if (hash < 0 || kindOf(resolved) == Kind::Contact)
-        return resolved;
-    return resolved.left(hash);
-}
+
 
 } // namespace LinkResolution

@@ -28,14 +28,12 @@ WebUrl::Url parseBase(const QString &url);
 // The caption of the row the link becomes, or nothing when the link is not admitted (another
 // scheme). A relative link with no base keeps its form; "//host/..." then becomes "http://host/...".
 // A link that cannot be parsed (a port above 65535, a bad host) is kept as written.
-std::optional<QString> resolve(const QString &link, const WebUrl::Url &base);
+// With `fragment`, a parsed link's fragment is taken off the caption and handed out there (null when
+// it has none): the caption is then the document the link names.
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment = nullptr);
 
 // Why a row's URL cannot be requested as an http or https URL (an empty text when it can, or when it
 // is no http or https URL at all and the transfer decides).
 QString whyUnparseable(const QString &url);
-
-// The document a resolved link names: an http or https URL up to its fragment; an e-mail or
-// telephone link as it is.
-QString documentOf(const QString &resolved);
 
 } // namespace LinkResolution

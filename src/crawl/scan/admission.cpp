@@ -106,18 +106,19 @@ void LinkAdmission::admit(const QString &link, const QString &source)
 {
     if (hasIgnoredExtension(link))
         return;
-    const std::optional<QString> admitted = LinkResolution::resolve(link, baseFor(source));
+    // a row is a document: the links into it with other fragments are the same row
+    QString fragment;
+    const std::optional<QString> admitted = LinkResolution::resolve(link, baseFor(source), &fragment);
     if (!admitted)
         return; // a scheme that is never requested (javascript:, data:, ftp:, ...)
-    // a row is a document: the links into it with other fragments are the same row
-    const QString resolved = LinkResolution::documentOf(*admitted);
+    const QString &resolved = *admitted;
 
     const qint64 existing = m_captions.rowOf(resolved);
     // the masks are tested even for a duplicate, so an invalid mask fails at the first candidate
     if (matchesIgnoreMask(resolved))
         return;
     if (existing >= 0) {
-        noteFragment(*admitted, existing);
+        noteFragment(fragment, existing);
         return;
     }
     if (!inScope(resolved)) {
@@ -127,17 +128,13 @@ void LinkAdmission::admit(const QString &link, const QString &source)
             appendRow(resolved, RowKind::External);
         return;
     }
-    noteFragment(*admitted, appendRow(resolved, RowKind::Link));
+    noteFragment(fragment, appendRow(resolved, RowKind::Link));
 }
 
-void LinkAdmission::noteFragment(const QString &link, qint64 documentRow)
+void LinkAdmission::noteFragment(const QString &fragment, qint64 documentRow)
 {
     if (!m_checkFragments || documentRow < 0 || m_kinds[size_t(documentRow)] != RowKind::Link)
         return;
-    const qsizetype hash = link.indexOf(u'#');
-    if (hash < 0 || LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
-        return;
-    const QString fragment = link.mid(hash + 1);
     // an empty fragment and "top" name the top of any page
     if (fragment.isEmpty() || fragment.compare(QLatin1String("top"), Qt::CaseInsensitive) == 0)
         return;

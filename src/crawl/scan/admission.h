@@ -71,7 +71,7 @@ private:
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link);
     qint64 appendRow(const QString &caption, RowKind kind); // the new row, or -1 when the list is full
-    void noteFragment(const QString &link, qint64 documentRow);
+    void noteFragment(const QString &fragment, qint64 documentRow);
 
     ScanHost &m_host;
     ScopeChoice m_scope;
