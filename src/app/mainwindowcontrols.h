@@ -38,9 +38,11 @@ struct MainWindowControls
     QSpinBox *maxUrlsBox = nullptr; // "Max URLs:" (0: no limit)
     QCheckBox *politeRetriesBox = nullptr;
     QPlainTextEdit *ignoreUrlsEdit = nullptr;
+    QLineEdit *proxyEdit = nullptr; // "Proxy:" (empty: the environment's; "none"; or the proxy's URL)
+    QCheckBox *checkExternalBox = nullptr, *checkFragmentsBox = nullptr;
 
     QWidget *urlListPanel = nullptr, *scopePanel = nullptr, *startPanel = nullptr;
-    QWidget *requestOptionsPanel = nullptr, *extensionsPanel = nullptr, *ignoreUrlsPanel = nullptr;
+    QWidget *requestOptionsPanel = nullptr, *extensionsPanel = nullptr, *reachPanel = nullptr, *ignoreUrlsPanel = nullptr;
     QWidget *optionsArea = nullptr; // the three above, scrolled sideways in a narrow window
     QSplitter *splitter = nullptr;
     QTabWidget *tabs = nullptr;

@@ -5,6 +5,7 @@
 #include "app/appicons.h"
 #include "app/apptexts.h"
 #include "app/griddelegate.h"
+#include "crawl/scan/optiontable.h"
 #include "crawl/scan/runsettings.h"
 #include "services/gui/windowplacement.h"
 
@@ -142,8 +143,10 @@ void buildUrlList(MainWindowControls &c, const QString &vendorHost)
 // requestOptionsPanel to ignoreUrlsPanel: the scan options
 void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont &designFont)
 {
-    c.connectTimeoutEdit = digitsEdit(QString::number(ScanDefaults::kTimeoutMs));
-    c.responseTimeoutEdit = digitsEdit(QString::number(ScanDefaults::kTimeoutMs));
+    const auto option = [](const QString &key) { return OptionTable::windowDefault(key); };
+    const auto on = [&option](const QString &key) { return option(key) == QLatin1String("1"); };
+    c.connectTimeoutEdit = digitsEdit(option(SettingsKeys::ConnectionTimeout));
+    c.responseTimeoutEdit = digitsEdit(option(SettingsKeys::ResponseTimeout));
     c.agentBox = new QComboBox;
     c.agentBox->setEditable(true);
     c.agentBox->setInsertPolicy(QComboBox::NoInsert); // Enter does not add the typed text as a preset
@@ -155,7 +158,7 @@ void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont 
     c.acceptInvalidCertsBox = new QCheckBox(AppTexts::AcceptInvalidCerts);
     c.parallelBox = new QSpinBox;
     c.parallelBox->setRange(1, 32);
-    c.parallelBox->setValue(1);
+    c.parallelBox->setValue(option(SettingsKeys::ParallelRequests).toInt());
     c.parallelBox->setFixedWidth(44);
     auto *requests = row({label(AppTexts::ConnectionTimeout, c.connectTimeoutEdit), c.connectTimeoutEdit,
                           label(AppTexts::ResponseTimeout, c.responseTimeoutEdit), c.responseTimeoutEdit,
@@ -168,12 +171,13 @@ void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont 
     c.requestOptionsPanel = panel(30, requests);
     requests->setContentsMargins(2, 2, 2, 2);
 
-    c.ignoreExtensionsEdit = new QLineEdit(ScanDefaults::ignoreExtensions());
+    c.ignoreExtensionsEdit = new QLineEdit(option(SettingsKeys::IgnoreExtensions));
     c.maxUrlsBox = new QSpinBox;
     c.maxUrlsBox->setRange(0, 100000000);
     c.maxUrlsBox->setSpecialValueText(QStringLiteral("0"));
+    c.maxUrlsBox->setValue(option(SettingsKeys::MaxURLs).toInt());
     c.politeRetriesBox = new QCheckBox(AppTexts::PoliteRetries);
-    c.politeRetriesBox->setChecked(true);
+    c.politeRetriesBox->setChecked(on(SettingsKeys::PoliteRetries));
     auto *extensions = row({label(AppTexts::IgnoreExtensions, c.ignoreExtensionsEdit)});
     extensions->addWidget(c.ignoreExtensionsEdit, 1);
     extensions->addWidget(label(AppTexts::MaxUrls, c.maxUrlsBox));
@@ -188,9 +192,21 @@ void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont 
     masks->addWidget(c.ignoreUrlsEdit, 1);
     c.ignoreUrlsPanel = panel(40, masks);
 
+    c.proxyEdit = new QLineEdit(option(SettingsKeys::Proxy));
+    c.proxyEdit->setPlaceholderText(AppTexts::ProxyHint);
+    c.checkExternalBox = new QCheckBox(AppTexts::CheckExternalLinks);
+    c.checkExternalBox->setChecked(on(SettingsKeys::CheckExternalLinks));
+    c.checkFragmentsBox = new QCheckBox(AppTexts::CheckFragments);
+    c.checkFragmentsBox->setChecked(on(SettingsKeys::CheckFragments));
+    auto *reach = row({label(AppTexts::Proxy, c.proxyEdit)});
+    reach->addWidget(c.proxyEdit, 1);
+    reach->addWidget(c.checkExternalBox);
+    reach->addWidget(c.checkFragmentsBox);
+    c.reachPanel = panel(30, reach);
+
     QFont boxFont = designFont; // the single-line boxes use 10 point
     boxFont.setPointSize(10);
-    for (QWidget *box : std::initializer_list<QWidget *>{c.ignoreExtensionsEdit, c.connectTimeoutEdit, c.responseTimeoutEdit, c.agentBox})
+    for (QWidget *box : std::initializer_list<QWidget *>{c.ignoreExtensionsEdit, c.connectTimeoutEdit, c.responseTimeoutEdit, c.agentBox, c.proxyEdit})
         box->setFont(boxFont);
     c.showOptions(false);
 }
@@ -271,9 +287,11 @@ void MainWindowControls::showOptions(bool show) const
     if (show) {
         requestOptionsPanel->show();
         extensionsPanel->show();
+        reachPanel->show();
         ignoreUrlsPanel->show();
     } else {
         ignoreUrlsPanel->hide();
+        reachPanel->hide();
         extensionsPanel->hide();
         requestOptionsPanel->hide();
     }
@@ -285,7 +303,7 @@ void MainWindowControls::showOptions(bool show) const
 
 void MainWindowControls::enableScanChoices(bool enabled) const
 {
-    for (QWidget *p : {scopePanel, requestOptionsPanel, extensionsPanel, ignoreUrlsPanel})
+    for (QWidget *p : {scopePanel, requestOptionsPanel, extensionsPanel, reachPanel, ignoreUrlsPanel})
         p->setEnabled(enabled);
 }
 
@@ -296,7 +314,7 @@ QString WindowDefaults::startUrl(const QString &vendorHost)
 
 QString WindowDefaults::ignoreUrls(const QString &vendorHost)
 {
-    return QStringLiteral("https://") + vendorHost + QStringLiteral("/unwanted/*");
+    return OptionTable::withVendorHost(OptionTable::windowDefault(SettingsKeys::IgnoreURLs), vendorHost);
 }
 
 MainWindowControls MainWindowLayout::build(QMainWindow &window, const QString &vendorHost, QAbstractItemModel &results)
@@ -320,6 +338,7 @@ MainWindowControls MainWindowLayout::build(QMainWindow &window, const QString &v
     optionsLayout->setSpacing(0);
     optionsLayout->addWidget(c.requestOptionsPanel);
     optionsLayout->addWidget(c.extensionsPanel);
+    optionsLayout->addWidget(c.reachPanel);
     optionsLayout->addWidget(c.ignoreUrlsPanel);
     c.optionsArea = new OptionsArea(options);
     c.showOptions(false);

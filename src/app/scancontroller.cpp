@@ -130,6 +130,7 @@ void ScanController::start()
     m_options.agent = c.agentBox->currentText();
     m_options.acceptInvalidCerts = c.acceptInvalidCertsBox->isChecked();
     m_options.retry = c.politeRetriesBox->isChecked();
+    m_options.proxy = c.proxyEdit->text().trimmed();
 
     setRunningState(true);
     m_progress->scanStarted();
@@ -145,6 +146,8 @@ void ScanController::start()
     run.options = m_options;
     run.parallel = c.parallelBox->value();
     run.maxUrls = c.maxUrlsBox->value();
+    run.checkExternal = c.checkExternalBox->isChecked();
+    run.checkFragments = c.checkFragmentsBox->isChecked();
     m_worker = new ScanRunner(run, *m_blockingHost, m_errors, m_running);
     connect(m_worker, &QThread::finished, this, &ScanController::runEnded);
     m_worker->start();

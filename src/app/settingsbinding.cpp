@@ -3,7 +3,8 @@
 #include "app/apptexts.h"
 #include "app/mainwindowcontrols.h"
 #include "app/settingsstore.h"
-#include "crawl/fetch/scanoptions.h"
+#include "crawl/fetch/curlsetup.h"
+#include "crawl/scan/optiontable.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -50,24 +51,29 @@ SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowContro
             c.recursiveBox->setChecked(false); // its own event writes "Recursive"
         c.recursiveBox->setEnabled(detect);
     };
-    const QString timeout = QString::number(ScanDefaults::kTimeoutMs);
     const QString &vendorHost = services.vendorHost;
+    // the scan options' defaults are the option table's; the window's own keys have theirs here
+    const auto option = [](const QString &key) { return OptionTable::windowDefault(key); };
+    const auto proxyToServices = [&c] { CurlSetup::setServiceProxy(c.proxyEdit->text()); };
     m_table = {
         // key                           default                                control                    event
         {SettingsKeys::StartURL,           WindowDefaults::startUrl(vendorHost),  c.urlListEdit,             Event::FirstLineChanged},
         {SettingsKeys::ShowOptions,        kOff,                                  c.displayOptionsAction,    Event::Toggled},
-        {SettingsKeys::DomainOnly,         kOff,                                  c.scopeButtons,            Event::ScopeChosen},
-        {SettingsKeys::DetectHyperlinks,   kOn,                                   c.detectLinksBox,          Event::Toggled, recursiveFollowsDetection},
-        {SettingsKeys::Recursive,          kOff,                                  c.recursiveBox,            Event::Toggled, recursiveFollowsDetection},
-        {SettingsKeys::ConnectionTimeout,  timeout,                               c.connectTimeoutEdit,      Event::TextChanged},
-        {SettingsKeys::ResponseTimeout,    timeout,                               c.responseTimeoutEdit,     Event::TextChanged},
-        {SettingsKeys::Agent,              ScanDefaults::agentPresets().first(),  c.agentBox,                Event::EditTextChanged},
-        {SettingsKeys::IgnoreExtensions,   ScanDefaults::ignoreExtensions(),      c.ignoreExtensionsEdit,    Event::TextChanged},
+        {SettingsKeys::DomainOnly,         option(SettingsKeys::DomainOnly),      c.scopeButtons,            Event::ScopeChosen},
+        {SettingsKeys::DetectHyperlinks,   option(SettingsKeys::DetectHyperlinks), c.detectLinksBox,         Event::Toggled, recursiveFollowsDetection},
+        {SettingsKeys::Recursive,          option(SettingsKeys::Recursive),       c.recursiveBox,            Event::Toggled, recursiveFollowsDetection},
+        {SettingsKeys::ConnectionTimeout,  option(SettingsKeys::ConnectionTimeout), c.connectTimeoutEdit,    Event::TextChanged},
+        {SettingsKeys::ResponseTimeout,    option(SettingsKeys::ResponseTimeout), c.responseTimeoutEdit,     Event::TextChanged},
+        {SettingsKeys::Agent,              option(SettingsKeys::Agent),           c.agentBox,                Event::EditTextChanged},
+        {SettingsKeys::IgnoreExtensions,   option(SettingsKeys::IgnoreExtensions), c.ignoreExtensionsEdit,   Event::TextChanged},
         {SettingsKeys::IgnoreURLs,         WindowDefaults::ignoreUrls(vendorHost), c.ignoreUrlsEdit,         Event::TextChanged},
-        {SettingsKeys::AcceptInvalidCerts, kOff,                                  c.acceptInvalidCertsBox,   Event::Toggled},
-        {SettingsKeys::ParallelRequests,   QStringLiteral("1"),                   c.parallelBox,             Event::ValueChanged},
-        {SettingsKeys::MaxURLs,            QStringLiteral("0"),                   c.maxUrlsBox,              Event::ValueChanged},
-        {SettingsKeys::PoliteRetries,      kOn,                                   c.politeRetriesBox,        Event::Toggled},
+        {SettingsKeys::AcceptInvalidCerts, option(SettingsKeys::AcceptInvalidCerts), c.acceptInvalidCertsBox, Event::Toggled},
+        {SettingsKeys::ParallelRequests,   option(SettingsKeys::ParallelRequests), c.parallelBox,            Event::ValueChanged},
+        {SettingsKeys::MaxURLs,            option(SettingsKeys::MaxURLs),         c.maxUrlsBox,              Event::ValueChanged},
+        {SettingsKeys::PoliteRetries,      option(SettingsKeys::PoliteRetries),   c.politeRetriesBox,        Event::Toggled},
+        {SettingsKeys::CheckExternalLinks, option(SettingsKeys::CheckExternalLinks), c.checkExternalBox,     Event::Toggled},
+        {SettingsKeys::CheckFragments,     option(SettingsKeys::CheckFragments),  c.checkFragmentsBox,       Event::Toggled},
+        {SettingsKeys::Proxy,              option(SettingsKeys::Proxy),           c.proxyEdit,               Event::TextChanged, proxyToServices},
         {SettingsKeys::ResultsShown,       c.showBox->itemText(0),                c.showBox,                 Event::Chosen},
     };
     for (const Entry &entry : m_table)

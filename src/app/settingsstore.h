@@ -1,5 +1,6 @@
 #pragma once
 
+#include "crawl/scan/optiontable.h"
 #include "platform/profilefile.h"
 
 #include <QString>
@@ -35,25 +36,3 @@ private:
     QString m_folder;
     ProfileFile m_file;
 };
-
-namespace SettingsKeys {
-inline const QString StartURL = QStringLiteral("StartURL");
-inline const QString ShowOptions = QStringLiteral("ShowOptions");
-inline const QString DomainOnly = QStringLiteral("DomainOnly");
-inline const QString SubDomainOnly = QStringLiteral("SubDomainOnly");
-inline const QString DetectHyperlinks = QStringLiteral("DetectHyperlinks");
-inline const QString Recursive = QStringLiteral("Recursive");
-inline const QString ConnectionTimeout = QStringLiteral("ConnectionTimeout");
-inline const QString ResponseTimeout = QStringLiteral("ResponseTimeout");
-inline const QString Agent = QStringLiteral("Agent");
-inline const QString IgnoreExtensions = QStringLiteral("IgnoreExtensions");
-inline const QString IgnoreURLs = QStringLiteral("IgnoreURLs");
-inline const QString AcceptInvalidCerts = QStringLiteral("AcceptInvalidCerts");
-inline const QString ParallelRequests = QStringLiteral("ParallelRequests");
-inline const QString MaxURLs = QStringLiteral("MaxURLs");
-inline const QString PoliteRetries = QStringLiteral("PoliteRetries");
-inline const QString ResultsShown = QStringLiteral("ResultsShown"); // the filter bar's All / Broken / Redirected / OK
-inline const QString WindowPlace = QStringLiteral("WindowPlace");   // "left,top,width,height"
-inline const QString WindowMaximized = QStringLiteral("WindowMaximized");
-inline const QString ColumnWidths = QStringLiteral("ColumnWidths"); // the list's columns but the last
-} // namespace SettingsKeys

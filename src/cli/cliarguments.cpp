@@ -1,5 +1,6 @@
 #include "cli/cliarguments.h"
 
+#include "crawl/scan/optiontable.h"
 #include "crawl/scan/startrules.h"
 #include "crawl/links/texttools.h"
 #include "platform/listseparator.h"
@@ -100,12 +101,12 @@ const std::vector<Option> &options()
         {QStringLiteral("--ignore-url"), QString(), QStringLiteral("MASK"), QStringLiteral("one ignore mask (* ? [set] [!set]); repeatable"),
          [](Parsing &p, const QString &v, QString *) { p.masks.append(v); return true; }},
         {QStringLiteral("--connect-timeout"), QString(), QStringLiteral("MS"),
-         QStringLiteral("connection time-out in milliseconds (default %1; 0: no limit)").arg(ScanDefaults::kTimeoutMs),
+         QStringLiteral("connection time-out in milliseconds (default %1; 0: no limit)").arg(OptionTable::cliDefault(SettingsKeys::ConnectionTimeout)),
          [](Parsing &p, const QString &v, QString *error) {
              return takeTimeout(QStringLiteral("--connect-timeout"), v, &p.request->run.options.connectionTimeout, error);
          }},
         {QStringLiteral("--response-timeout"), QString(), QStringLiteral("MS"),
-         QStringLiteral("time-out for each wait for data (default %1; 0: no limit)").arg(ScanDefaults::kTimeoutMs),
+         QStringLiteral("time-out for each wait for data (default %1; 0: no limit)").arg(OptionTable::cliDefault(SettingsKeys::ResponseTimeout)),
          [](Parsing &p, const QString &v, QString *error) {
              return takeTimeout(QStringLiteral("--response-timeout"), v, &p.request->run.options.responseTimeout, error);
          }},
@@ -114,7 +115,7 @@ const std::vector<Option> &options()
         {QStringLiteral("--insecure"), QString(), QString(), QStringLiteral("accept invalid TLS certificates"),
          [](Parsing &p, const QString &, QString *) { p.request->run.options.acceptInvalidCerts = true; return true; }},
         {QStringLiteral("--parallel"), QStringLiteral("-p"), QStringLiteral("N"),
-         QStringLiteral("requests at a time, 1 to 32 (default 8); results are the same"),
+         QStringLiteral("requests at a time, 1 to 32 (default %1); results are the same").arg(OptionTable::cliDefault(SettingsKeys::ParallelRequests)),
          [](Parsing &p, const QString &v, QString *error) {
              bool ok = false;
              const int n = v.toInt(&ok);
@@ -222,17 +223,25 @@ QString usageText()
 
 bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error)
 {
+    // the defaults are the option table's, where each says why it differs from the window's
+    using namespace OptionTable;
     RunSettings &run = request->run;
-    // a terminal run stays in the start domain and checks what leaves it once, as other checkers do
-    run.scope = ScopeChoice::DomainNameOnly;
-    run.checkExternal = true;
-    run.detectLinks = true;
-    run.recursive = false;
-    run.options.ignoreExtensions = ScanDefaults::ignoreExtensions();
-    run.options.connectionTimeout = ScanDefaults::kTimeoutMs;
-    run.options.responseTimeout = ScanDefaults::kTimeoutMs;
-    run.options.agent = ScanDefaults::firstAgent();
-    run.parallel = 8;
+    run.scope = cliFlag(SettingsKeys::DomainOnly)      ? ScopeChoice::DomainNameOnly
+                : cliFlag(SettingsKeys::SubDomainOnly) ? ScopeChoice::SubdomainNameOnly
+                                                       : ScopeChoice::AllDomainNames;
+    run.checkExternal = cliFlag(SettingsKeys::CheckExternalLinks);
+    run.checkFragments = cliFlag(SettingsKeys::CheckFragments);
+    run.detectLinks = cliFlag(SettingsKeys::DetectHyperlinks);
+    run.recursive = cliFlag(SettingsKeys::Recursive);
+    run.options.ignoreExtensions = cliDefault(SettingsKeys::IgnoreExtensions);
+    run.options.connectionTimeout = cliNumber(SettingsKeys::ConnectionTimeout);
+    run.options.responseTimeout = cliNumber(SettingsKeys::ResponseTimeout);
+    run.options.agent = cliDefault(SettingsKeys::Agent);
+    run.options.acceptInvalidCerts = cliFlag(SettingsKeys::AcceptInvalidCerts);
+    run.options.retry = cliFlag(SettingsKeys::PoliteRetries);
+    run.options.proxy = cliDefault(SettingsKeys::Proxy);
+    run.parallel = cliNumber(SettingsKeys::ParallelRequests);
+    run.maxUrls = cliNumber(SettingsKeys::MaxURLs);
     request->separator = ListSeparator::system();
 
     Parsing parsing;

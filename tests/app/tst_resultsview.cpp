@@ -4,8 +4,12 @@
 #include "support/appfixture.h"
 #include "support/testserver.h"
 #include "app/settingsstore.h"
+#include "crawl/fetch/curlsetup.h"
+#include "crawl/scan/optiontable.h"
 
 #include <QAbstractItemModelTester>
+#include <QCheckBox>
+#include <QUrl>
 #include <QClipboard>
 #include <QElapsedTimer>
 #include <QRadioButton>
@@ -72,6 +76,7 @@ private slots:
     void exportsKeepTheirOwnNames();
     void placeWidthsAndChoiceRemembered();
     void everyControlFitsAtTheMinimumSize();
+    void outsideLinksFragmentsAndProxy();
 
 private:
     TestServer m_server;
@@ -373,6 +378,7 @@ void TestResultsView::everyControlFitsAtTheMinimumSize()
     const QRect window = form.rect();
     const char *names[] = {"Edit1", "RadioButton1", "RadioButton3", "CheckBoxRecursive", "Edit3", "Edit4", "ComboBox1",
                            "SpinParallel", "CheckBoxAcceptInvalidCerts", "Edit2", "SpinMaxURLs", "CheckBoxPoliteRetries",
+                           "EditProxy", "CheckBoxExternal", "CheckBoxFragments",
                            "Memo1", "EditFilter", "ComboBoxShow", "ListBox1", "Button1", "Button2"};
     for (const char *name : names) {
         QWidget *w = ctl<QWidget>(form, name);
@@ -383,6 +389,49 @@ void TestResultsView::everyControlFitsAtTheMinimumSize()
         // inside the window, or inside the option panels' scroll area where it can be scrolled to
         QVERIFY2(window.intersects(at), name);
     }
+}
+
+void TestResultsView::outsideLinksFragmentsAndProxy()
+{
+    Fixture f;
+    TAppForm form(f.services());
+    // every option of the shared table has its control in the window, showing the table's default
+    for (const OptionTable::Option &option : OptionTable::all())
+        QVERIFY2(form.findChild<QWidget *>(QLatin1String(option.control)), option.control);
+    QCheckBox *external = ctl<QCheckBox>(form, "CheckBoxExternal");
+    QCheckBox *fragments = ctl<QCheckBox>(form, "CheckBoxFragments");
+    QCOMPARE(external->text(), QStringLiteral("Check links to other sites"));
+    QCOMPARE(fragments->text(), QStringLiteral("Check #fragments"));
+    QVERIFY(!external->isChecked() && !fragments->isChecked());
+    QCOMPARE(ctl<QLineEdit>(form, "EditProxy")->accessibleName(), QStringLiteral("Proxy"));
+    ctl<QAction>(form, "DisplayOptions1")->trigger();
+    form.show();
+    QTest::mouseClick(external, Qt::LeftButton, Qt::NoModifier, QPoint(8, external->height() / 2));
+    QVERIFY(f.ini().contains("CheckExternalLinks=1"));
+    fragments->setChecked(true);
+    QVERIFY(f.ini().contains("CheckFragments=1"));
+    // the proxy setting is the vendor's services' too
+    QTest::keyClicks(ctl<QLineEdit>(form, "EditProxy"), QStringLiteral("none"));
+    QVERIFY(f.ini().contains("Proxy=none"));
+    QCOMPARE(CurlSetup::serviceProxy(), QStringLiteral("none"));
+    ctl<QLineEdit>(form, "EditProxy")->clear();
+    QCOMPARE(CurlSetup::serviceProxy(), QString());
+
+    // a scan under Domain Name Only checks the other site's links once, shown with the page they are on
+    const QString port = QString::number(QUrl(m_server.url(QStringLiteral("/"))).port());
+    const QString start = m_server.url(QStringLiteral("/outbound?t=window&port=") + port);
+    ctl<QPlainTextEdit>(form, "Edit1")->setPlainText(start);
+    ctl<QPlainTextEdit>(form, "Memo1")->clear();
+    ctl<QRadioButton>(form, "RadioButton1")->setChecked(true);
+    ctl<QCheckBox>(form, "CheckBoxRecursive")->setChecked(true);
+    ctl<QPushButton>(form, "Button1")->click();
+    waitForScan(form);
+    ctl<QComboBox>(form, "ComboBoxShow")->setCurrentIndex(int(ShownRowsModel::Show::Broken));
+    QCOMPARE(shownCaptions(form), (QStringList{QStringLiteral("http://localhost:") + port + QStringLiteral("/status/404"),
+                                               QStringLiteral("http://localhost:") + port + QStringLiteral("/status/410"),
+                                               QStringLiteral("http://localhost:1/refused")}));
+    QCOMPARE(form.shownRows().index(2, 2).data().toString(), start);
+    QCOMPARE(form.shownRows().index(2, 1).data().toString(), QStringLiteral("Connection refused"));
 }
 
 QTEST_MAIN(TestResultsView)
