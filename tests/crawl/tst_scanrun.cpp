@@ -37,6 +37,7 @@ private slots:
     void externalLinksCheckedOnce_data();
     void externalLinksCheckedOnce();
     void missingFragmentsReported();
+    void outsideHostsGetTwoRequestsAtOnce();
 
 private:
     RunSettings settings(const QString &startText, bool detect, bool recursive) const;
@@ -494,6 +495,22 @@ void TestScanRun::missingFragmentsReported()
     plain.collect(s);
     QCOMPARE(plain.host.rows.count(), 4);
     QCOMPARE(plain.errors.entries(), 0);
+}
+
+void TestScanRun::outsideHostsGetTwoRequestsAtOnce()
+{
+    // eight requests at a time, but never more than two of them to one outside host
+    const QString port = QString::number(QUrl(m_server.url(QStringLiteral("/"))).port());
+    RunSettings s = settings(m_server.url(QStringLiteral("/many-outbound?t=polite&port=") + port), true, false);
+    s.scope = ScopeChoice::DomainNameOnly;
+    s.checkExternal = true;
+    s.parallel = 8;
+    Run run;
+    run.collect(s);
+    QCOMPARE(run.host.rows.count(), 11);
+    QCOMPARE(run.statuses(), QStringList(11, QStringLiteral("200")));
+    const HttpResult most = HttpGet::get(m_server.url(QStringLiteral("/most-at-once?t=polite")), s.options);
+    QCOMPARE(most.body, QByteArray("2"));
 }
 
 QTEST_GUILESS_MAIN(TestScanRun)
