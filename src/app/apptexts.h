@@ -58,6 +58,7 @@ inline const QString CheckUrl = QStringLiteral("Check URL");
 inline const QString MaxUrls = QStringLiteral("Max URLs:");
 inline const QString PoliteRetries = QStringLiteral("Retry when asked to wait");
 inline const QString Proxy = QStringLiteral("Proxy:");
+inline const QString TimeLimit = QStringLiteral("Time Limit (ms):");
 inline const QString ProxyHint = QStringLiteral("empty: as the environment says; none; or http://host:port");
 inline const QString CheckExternalLinks = QStringLiteral("Check links to other sites");
 inline const QString CheckFragments = QStringLiteral("Check #fragments");

@@ -46,6 +46,7 @@ void MainWindowLayout::nameControls(const MainWindowControls &c)
         {c.ignoreUrlsPanel, "Panel6"},
         {c.reachPanel, "Panel7"},
         {c.proxyEdit, "EditProxy"},
+        {c.timeLimitEdit, "EditTimeLimit"},
         {c.checkExternalBox, "CheckBoxExternal"},
         {c.checkFragmentsBox, "CheckBoxFragments"},
         {c.splitter, "Splitter1"},

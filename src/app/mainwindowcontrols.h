@@ -39,6 +39,7 @@ struct MainWindowControls
     QCheckBox *politeRetriesBox = nullptr;
     QPlainTextEdit *ignoreUrlsEdit = nullptr;
     QLineEdit *proxyEdit = nullptr; // "Proxy:" (empty: the environment's; "none"; or the proxy's URL)
+    QLineEdit *timeLimitEdit = nullptr; // "Time Limit (ms):" for a whole request (0: none)
     QCheckBox *checkExternalBox = nullptr, *checkFragmentsBox = nullptr;
 
     QWidget *urlListPanel = nullptr, *scopePanel = nullptr, *startPanel = nullptr;

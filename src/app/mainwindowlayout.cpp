@@ -192,13 +192,14 @@ void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont 
     masks->addWidget(c.ignoreUrlsEdit, 1);
     c.ignoreUrlsPanel = panel(40, masks);
 
+    c.timeLimitEdit = digitsEdit(option(SettingsKeys::RequestTimeLimit));
     c.proxyEdit = new QLineEdit(option(SettingsKeys::Proxy));
     c.proxyEdit->setPlaceholderText(AppTexts::ProxyHint);
     c.checkExternalBox = new QCheckBox(AppTexts::CheckExternalLinks);
     c.checkExternalBox->setChecked(on(SettingsKeys::CheckExternalLinks));
     c.checkFragmentsBox = new QCheckBox(AppTexts::CheckFragments);
     c.checkFragmentsBox->setChecked(on(SettingsKeys::CheckFragments));
-    auto *reach = row({label(AppTexts::Proxy, c.proxyEdit)});
+    auto *reach = row({label(AppTexts::TimeLimit, c.timeLimitEdit), c.timeLimitEdit, label(AppTexts::Proxy, c.proxyEdit)});
     reach->addWidget(c.proxyEdit, 1);
     reach->addWidget(c.checkExternalBox);
     reach->addWidget(c.checkFragmentsBox);
@@ -206,7 +207,7 @@ void buildOptions(MainWindowControls &c, const QString &vendorHost, const QFont 
 
     QFont boxFont = designFont; // the single-line boxes use 10 point
     boxFont.setPointSize(10);
-    for (QWidget *box : std::initializer_list<QWidget *>{c.ignoreExtensionsEdit, c.connectTimeoutEdit, c.responseTimeoutEdit, c.agentBox, c.proxyEdit})
+    for (QWidget *box : std::initializer_list<QWidget *>{c.ignoreExtensionsEdit, c.connectTimeoutEdit, c.responseTimeoutEdit, c.agentBox, c.proxyEdit, c.timeLimitEdit})
         box->setFont(boxFont);
     c.showOptions(false);
 }

@@ -118,7 +118,8 @@ void ScanController::start()
 
     m_options.ignoreExtensions = TextTools::trimControl(c.ignoreExtensionsEdit->text());
     for (auto [edit, timeout] : {std::pair{c.connectTimeoutEdit, &ScanOptions::connectionTimeout},
-                                 std::pair{c.responseTimeoutEdit, &ScanOptions::responseTimeout}}) {
+                                 std::pair{c.responseTimeoutEdit, &ScanOptions::responseTimeout},
+                                 std::pair{c.timeLimitEdit, &ScanOptions::requestTimeLimit}}) {
         bool ok = false;
         const qint64 ms = StartRules::parseTimeout(edit->text(), &ok);
         if (!ok) {

@@ -64,6 +64,7 @@ SettingsBinding::SettingsBinding(SettingsStore &settings, const MainWindowContro
         {SettingsKeys::Recursive,          option(SettingsKeys::Recursive),       c.recursiveBox,            Event::Toggled, recursiveFollowsDetection},
         {SettingsKeys::ConnectionTimeout,  option(SettingsKeys::ConnectionTimeout), c.connectTimeoutEdit,    Event::TextChanged},
         {SettingsKeys::ResponseTimeout,    option(SettingsKeys::ResponseTimeout), c.responseTimeoutEdit,     Event::TextChanged},
+        {SettingsKeys::RequestTimeLimit,   option(SettingsKeys::RequestTimeLimit), c.timeLimitEdit,          Event::TextChanged},
         {SettingsKeys::Agent,              option(SettingsKeys::Agent),           c.agentBox,                Event::EditTextChanged},
         {SettingsKeys::IgnoreExtensions,   option(SettingsKeys::IgnoreExtensions), c.ignoreExtensionsEdit,   Event::TextChanged},
         {SettingsKeys::IgnoreURLs,         WindowDefaults::ignoreUrls(vendorHost), c.ignoreUrlsEdit,         Event::TextChanged},

@@ -110,6 +110,11 @@ const std::vector<Option> &options()
          [](Parsing &p, const QString &v, QString *error) {
              return takeTimeout(QStringLiteral("--response-timeout"), v, &p.request->run.options.responseTimeout, error);
          }},
+        {QStringLiteral("--max-time"), QString(), QStringLiteral("MS"),
+         QStringLiteral("time limit of each request in milliseconds, however steadily it trickles (default %1; 0: none)").arg(OptionTable::cliDefault(SettingsKeys::RequestTimeLimit)),
+         [](Parsing &p, const QString &v, QString *error) {
+             return takeTimeout(QStringLiteral("--max-time"), v, &p.request->run.options.requestTimeLimit, error);
+         }},
         {QStringLiteral("--agent"), QString(), QStringLiteral("TEXT"), QStringLiteral("user agent; an empty TEXT sends no User-Agent header"),
          [](Parsing &p, const QString &v, QString *) { p.request->run.options.agent = v; return true; }},
         {QStringLiteral("--insecure"), QString(), QString(), QStringLiteral("accept invalid TLS certificates"),
@@ -236,6 +241,7 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     run.options.ignoreExtensions = cliDefault(SettingsKeys::IgnoreExtensions);
     run.options.connectionTimeout = cliNumber(SettingsKeys::ConnectionTimeout);
     run.options.responseTimeout = cliNumber(SettingsKeys::ResponseTimeout);
+    run.options.requestTimeLimit = cliNumber(SettingsKeys::RequestTimeLimit);
     run.options.agent = cliDefault(SettingsKeys::Agent);
     run.options.acceptInvalidCerts = cliFlag(SettingsKeys::AcceptInvalidCerts);
     run.options.retry = cliFlag(SettingsKeys::PoliteRetries);

@@ -43,9 +43,10 @@ QString pageName(const ResultRows &rows, qint64 page)
     return page < 0 ? QStringLiteral("Start URLs") : rows.at(page).caption;
 }
 
+// Why a row is broken: its failure's own text (a status line that came before the failure is no reason).
 QString reasonOf(const ResultRow &row)
 {
-    return row.firstStatus().isEmpty() ? row.error() : row.firstStatus();
+    return row.error().isEmpty() ? row.firstStatus() : row.error();
 }
 
 qint64 brokenCount(const ResultRows &rows)

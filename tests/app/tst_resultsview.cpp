@@ -118,6 +118,14 @@ void TestResultsView::documentsAndBrokenRowsOfAScan()
     QCOMPARE(statusIcon(form, 4), 55);
     QVERIFY(ctl<QLabel>(form, "StatusPanel2")->text().startsWith(QStringLiteral("Checked: 5 of 5   Broken: 3   Redirected: 0   Time: 0:0")));
     QCOMPARE(form.pendingErrors().entries(), 3);
+
+    // a scan that Max URLs ended says so
+    ctl<QSpinBox>(form, "SpinMaxURLs")->setValue(4);
+    ctl<QPushButton>(form, "Button1")->click();
+    waitForScan(form);
+    QCOMPARE(form.results().rowCount(), 4);
+    QVERIFY2(ctl<QLabel>(form, "StatusPanel2")->text().endsWith(QStringLiteral("   Stopped at Max URLs: 4")),
+             qPrintable(ctl<QLabel>(form, "StatusPanel2")->text()));
 }
 
 void TestResultsView::filterBarSortAndCounts()

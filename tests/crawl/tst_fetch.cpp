@@ -4,6 +4,7 @@
 #include "crawl/scan/pendingerrors.h"
 #include "support/testserver.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@ private slots:
     void retryAfterValues();
     void textAcrossDecodingPieces_data();
     void textAcrossDecodingPieces();
+    void timeLimitEndsATricklingAnswer();
     void proxies_data();
     void proxies();
 
@@ -377,6 +379,23 @@ void TestFetch::proxies()
     const QString authority = QUrl(url).authority();
     const QString expected = tls ? QStringLiteral("CONNECT ") + authority + u'\n' : QStringLiteral("GET ") + url + u'\n';
     QCOMPARE(asked, proxied ? expected : QString());
+}
+
+void TestFetch::timeLimitEndsATricklingAnswer()
+{
+    // a byte every half second never trips the response time-out; the time limit ends it
+    ScanOptions o = options(2000);
+    o.requestTimeLimit = 800;
+    PendingErrors errors;
+    const QString url = m_server.url(QStringLiteral("/trickle?s=20"));
+    QElapsedTimer clock;
+    clock.start();
+    const FetchedPage page = PageFetch::fetch(url, o, errors);
+    QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(page.status, QStringLiteral("HTTP/1.1 200 OK"));
+    QVERIFY(page.failed);
+    QCOMPARE(page.failure, QStringLiteral("Request took longer than 800 ms"));
+    QCOMPARE(errors.text(), u'[' + url + QStringLiteral("] Request took longer than 800 ms"));
 }
 
 QTEST_GUILESS_MAIN(TestFetch)

@@ -109,10 +109,9 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         curl_easy_setopt(h, CURLOPT_URL, target.constData());
         CurlSetup::applyProxy(h, target, options.proxy);
         errorBuffer[0] = 0;
-        bool readTimedOut = false;
-        bool stopped = false;
-        const CURLcode rc = HttpTransfer::perform(multi, h, t, options.responseTimeout, readTimedOut, context, stopped);
-        if (stopped || t.stoppedForBudget) {
+        HttpTransfer::Ended ended = HttpTransfer::Ended::No;
+        const CURLcode rc = HttpTransfer::perform(multi, h, t, options, context, ended);
+        if (ended == HttpTransfer::Ended::Stopped || t.stoppedForBudget) {
             endAsStopped(result, t);
             break;
         }
@@ -126,8 +125,10 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
 
         if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && (t.capped || t.skippedBody))) {
             result.failed = true;
-            if (readTimedOut)
+            if (ended == HttpTransfer::Ended::ReadTimedOut)
                 result.failureMessage = QStringLiteral("Read timed out after %1 ms").arg(options.responseTimeout);
+            else if (ended == HttpTransfer::Ended::OverTimeLimit)
+                result.failureMessage = QStringLiteral("Request took longer than %1 ms").arg(options.requestTimeLimit);
             else if (rc == CURLE_OUT_OF_MEMORY && !t.headersDone)
                 // the transfer library refuses a header line beyond its limit with an out-of-memory code
                 result.failureMessage = QStringLiteral("Response header too large: a header line is longer than 100 KiB");

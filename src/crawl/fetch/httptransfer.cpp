@@ -124,9 +124,13 @@ void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *hea
     curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
 }
 
-CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
-                 const HttpGet::Context &context, bool &stopped)
+CURLcode perform(CURLM *multi, CURL *h, Transfer &t, const ScanOptions &options, const HttpGet::Context &context,
+                 Ended &ended)
 {
+    const qint64 responseTimeout = options.responseTimeout;
+    const qint64 timeLimit = options.requestTimeLimit;
+    const qint64 startedAt = t.clock.elapsed();
+    ended = Ended::No;
     const std::atomic<bool> *cancel = context.cancel;
     qint64 stopSeenAt = -1;
     t.connected = false;
@@ -140,7 +144,7 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
             break;
         if (cancel && cancel->load()) {
             result = CURLE_ABORTED_BY_CALLBACK;
-            stopped = true;
+            ended = Ended::Stopped;
             break;
         }
         if (context.running && !context.running->load()) {
@@ -149,11 +153,21 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
                 stopSeenAt = t.clock.elapsed();
             if (t.clock.elapsed() - stopSeenAt >= HttpGet::kStopGraceMs) {
                 result = CURLE_ABORTED_BY_CALLBACK;
-                stopped = true;
+                ended = Ended::Stopped;
                 break;
             }
         }
         int wait = (cancel || context.running) ? 50 : 1000;
+        if (timeLimit > 0) {
+            // however steadily it trickles, a request ends at its time limit
+            const qint64 left = timeLimit - (t.clock.elapsed() - startedAt);
+            if (left <= 0) {
+                ended = Ended::OverTimeLimit;
+                result = CURLE_OPERATION_TIMEDOUT;
+                break;
+            }
+            wait = int(qMin<qint64>(wait, left));
+        }
         if (t.connected && responseTimeout > 0) {
             // any byte the connection received restarts the wait, also inside a header line that is
             // still arriving (the header callback sees whole lines only)
@@ -165,7 +179,7 @@ CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, boo
             wait = qMin(wait, 250); // looks at the connection at least four times a second
             const qint64 idle = t.clock.elapsed() - t.lastActivity;
             if (idle >= responseTimeout) {
-                readTimedOut = true;
+                ended = Ended::ReadTimedOut;
                 result = CURLE_OPERATION_TIMEDOUT;
                 break;
             }

@@ -42,11 +42,13 @@ struct Transfer
 
 // Sets the handle up for the scan's rules and points its callbacks at `t`.
 void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer);
-// Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT with `readTimedOut`
-// set when no data came for longer than the response time-out. `stopped` is set when a stop request
-// or the cancel flag ended it.
-CURLcode perform(CURLM *multi, CURL *h, Transfer &t, qint64 responseTimeout, bool &readTimedOut,
-                 const HttpGet::Context &context, bool &stopped);
+// Why a request was ended before libcurl finished it.
+enum class Ended { No, ReadTimedOut, OverTimeLimit, Stopped };
+// Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT when no data came for
+// longer than the response time-out (ReadTimedOut) or the request took longer than its time limit
+// (OverTimeLimit, 0: none); Stopped when a stop request or the cancel flag ended it.
+CURLcode perform(CURLM *multi, CURL *h, Transfer &t, const ScanOptions &options, const HttpGet::Context &context,
+                 Ended &ended);
 // A request line cannot carry spaces or control characters: they go on the wire percent-encoded, as a
 // browser sends them. Everything else is sent as the row holds it.
 QByteArray wireUrl(const QString &url);

@@ -10,6 +10,7 @@ struct ScanOptions
     QString ignoreExtensions;
     qint64 connectionTimeout = 0; // milliseconds; 0 or less: no limit of our own
     qint64 responseTimeout = 0;   // milliseconds, for each wait for data; 0 or less: no limit
+    qint64 requestTimeLimit = 0;  // milliseconds for a whole request, however steadily it trickles; 0: none
     QString agent;                // sent unchanged; empty sends no User-Agent header
     bool acceptInvalidCerts = false;
     bool retry = true;            // an answer 429 or 503 with a short Retry-After is asked again
@@ -35,4 +36,5 @@ inline QStringList agentPresets()
             QStringLiteral("Mozilla/5.0 (compatible; Yahoo! Slurp; http://help.yahoo.com/help/us/ysearch/slurp)")};
 }
 constexpr qint64 kTimeoutMs = 5000;
+constexpr qint64 kRequestTimeLimitMs = 60000;
 } // namespace ScanDefaults

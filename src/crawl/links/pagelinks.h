@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <atomic>
+#include <type_traits>
 
 // The links a page holds, read with an HTML parser (libxml2's streaming HTML parser, fed the page
 // text in pieces): every link-bearing attribute in document order (href of a, area and link; src of
@@ -31,11 +32,17 @@ struct Found
     QByteArray ids;   // when asked for: every id attribute and <a name>, each followed by a NUL
     bool stopped = false; // the run flag fell while the page was read: the list may be short
 
+    // Each link in turn; an `each` that returns false ends the walk.
     template<typename Each> void forEach(Each &&each) const
     {
         for (qsizetype at = 0; at < links.size();) {
             const qsizetype end = links.indexOf('\0', at);
-            each(QByteArrayView(links).sliced(at, end - at));
+            if constexpr (std::is_same_v<decltype(each(QByteArrayView())), bool>) {
+                if (!each(QByteArrayView(links).sliced(at, end - at)))
+                    return;
+            } else {
+                each(QByteArrayView(links).sliced(at, end - at));
+            }
             at = end + 1;
         }
     }

@@ -172,10 +172,10 @@ void LinkAdmission::ExtractLinks(const QByteArray &pageText, PageLinks::Format f
                                  const std::atomic<bool> *running)
 {
     if (!pageText.isEmpty())
-        admitLinks(PageLinks::read(pageText, format, running), pageUrl);
+        admitLinks(PageLinks::read(pageText, format, running), pageUrl, running);
 }
 
-void LinkAdmission::admitLinks(const PageLinks::Found &found, const QString &pageUrl)
+void LinkAdmission::admitLinks(const PageLinks::Found &found, const QString &pageUrl, const std::atomic<bool> *running)
 {
     QString base = pageUrl;
     if (!found.baseHref.isNull()) {
@@ -185,5 +185,13 @@ void LinkAdmission::admitLinks(const PageLinks::Found &found, const QString &pag
         if (resolved && LinkResolution::parseBase(*resolved).isValid())
             base = *resolved;
     }
-    found.forEach([&](QByteArrayView value) { admit(LinkResolution::clean(QString::fromUtf8(value)), base); });
+    // a page of a million links is admitted in well under a second a slice; between slices a stop
+    // request ends the page
+    qint64 admitted = 0;
+    found.forEach([&](QByteArrayView value) {
+        if (running && (++admitted & 1023) == 0 && !running->load())
+            return false;
+        admit(LinkResolution::clean(QString::fromUtf8(value)), base);
+        return true;
+    });
 }

@@ -34,8 +34,8 @@ public:
     // once `running` falls.
     void ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,
                       const std::atomic<bool> *running = nullptr);
-    // The same for links already read from the page.
-    void admitLinks(const PageLinks::Found &found, const QString &pageUrl);
+    // The same for links already read from the page; once `running` falls, the rest are left out.
+    void admitLinks(const PageLinks::Found &found, const QString &pageUrl, const std::atomic<bool> *running = nullptr);
 
     // The scope reference of the next admissions: the start line, then the row being walked.
     void setScopeReference(const QString &url);

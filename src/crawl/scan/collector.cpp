@@ -151,7 +151,7 @@ void TCollector::CollectNow()
         }
         rows.setFoundOnRow(i); // the links admitted now were found on this row's page
         if (job.readLinks)
-            rows.admitLinks(page.links, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl);
+            rows.admitLinks(page.links, page.finalUrl.isEmpty() ? rowUrl : page.finalUrl, &m_running);
         rows.flushRows();
         if (m_settings.checkFragments && job.readIds) {
             // what this page's fragments can name, then the links that waited for it and those it holds

@@ -16,6 +16,7 @@ const std::vector<Option> &all()
         {SettingsKeys::Recursive,           QStringLiteral("--recursive"), "CheckBoxRecursive",       QStringLiteral("0"), QStringLiteral("0")},
         {SettingsKeys::ConnectionTimeout,   QStringLiteral("--connect-timeout"), "Edit3",             timeout, timeout},
         {SettingsKeys::ResponseTimeout,     QStringLiteral("--response-timeout"), "Edit4",            timeout, timeout},
+        {SettingsKeys::RequestTimeLimit,    QStringLiteral("--max-time"), "EditTimeLimit",            QString::number(ScanDefaults::kRequestTimeLimitMs), QString::number(ScanDefaults::kRequestTimeLimitMs)},
         {SettingsKeys::Agent,               QStringLiteral("--agent"),   "ComboBox1",                 ScanDefaults::firstAgent(), ScanDefaults::firstAgent()},
         {SettingsKeys::IgnoreExtensions,    QStringLiteral("--ignore-ext"), "Edit2",                  ScanDefaults::ignoreExtensions(), ScanDefaults::ignoreExtensions()},
         {SettingsKeys::IgnoreURLs,          QStringLiteral("--ignore-url"), "Memo1",                  QStringLiteral("https://{vendorHost}/unwanted/*"), QString(),

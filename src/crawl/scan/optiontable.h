@@ -42,6 +42,7 @@ inline const QString DetectHyperlinks = QStringLiteral("DetectHyperlinks");
 inline const QString Recursive = QStringLiteral("Recursive");
 inline const QString ConnectionTimeout = QStringLiteral("ConnectionTimeout");
 inline const QString ResponseTimeout = QStringLiteral("ResponseTimeout");
+inline const QString RequestTimeLimit = QStringLiteral("RequestTimeLimit");
 inline const QString Agent = QStringLiteral("Agent");
 inline const QString IgnoreExtensions = QStringLiteral("IgnoreExtensions");
 inline const QString IgnoreURLs = QStringLiteral("IgnoreURLs");
