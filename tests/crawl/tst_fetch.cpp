@@ -396,6 +396,13 @@ void TestFetch::timeLimitEndsATricklingAnswer()
     QVERIFY(page.failed);
     QCOMPARE(page.failure, QStringLiteral("Request took longer than 800 ms"));
     QCOMPARE(errors.text(), u'[' + url + QStringLiteral("] Request took longer than 800 ms"));
+
+    // a link too long to send is said to be so, and nothing is sent
+    PendingErrors tooLong;
+    const QString huge = m_server.url(QStringLiteral("/ok?") + QString(1024 * 1024, u'a'));
+    const FetchedPage refused = PageFetch::fetch(huge, options(), tooLong);
+    QCOMPARE(refused.failure, QStringLiteral("URL too long (%1 bytes)").arg(huge.size()));
+    QCOMPARE(refused.status, QString());
 }
 
 QTEST_GUILESS_MAIN(TestFetch)

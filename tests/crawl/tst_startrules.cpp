@@ -24,6 +24,8 @@ void TestStartRules::prefix_data()
     QTest::newRow("only the first line") << QStringLiteral("a.test\r\nb.test") << QStringLiteral("http://a.test\r\nb.test");
     QTest::newRow("https kept") << QStringLiteral("https://a.test") << QStringLiteral("https://a.test");
     QTest::newRow("httpx counts as http") << QStringLiteral("httpx") << QStringLiteral("httpx");
+    QTest::newRow("e-mail first line kept") << QStringLiteral("mailto:a@b.test\nc.test") << QStringLiteral("mailto:a@b.test\nc.test");
+    QTest::newRow("telephone in capitals kept") << QStringLiteral("TEL:+123") << QStringLiteral("TEL:+123");
 }
 
 void TestStartRules::prefix()

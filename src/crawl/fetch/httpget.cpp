@@ -106,6 +106,12 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
     int redirects = 0;
     int retries = 0;
     for (;;) {
+        if (target.size() > kMaxUrlBytes) {
+            // no server takes a request line this long; it is not sent at all
+            result.failed = true;
+            result.failureMessage = QStringLiteral("URL too long (%1 bytes)").arg(target.size());
+            break;
+        }
         curl_easy_setopt(h, CURLOPT_URL, target.constData());
         CurlSetup::applyProxy(h, target, options.proxy);
         errorBuffer[0] = 0;

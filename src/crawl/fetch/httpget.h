@@ -28,6 +28,7 @@ namespace HttpGet {
 
 constexpr qint64 kBodyCap = qint64(64) * 1024 * 1024;
 constexpr int kRedirectMax = 9; // the 9th redirect answer is final: at most 8 are followed
+constexpr qsizetype kMaxUrlBytes = 64 * 1024; // a longer URL is never sent (servers stop at 8 to 16 KiB)
 
 // What a caller may share between requests: a multi handle whose connection cache keeps connections
 // alive for the next request (none: every call opens fresh connections), a flag that cancels the

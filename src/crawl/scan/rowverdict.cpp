@@ -46,6 +46,7 @@ QString shortReason(const QString &failure)
         {"Invalid URL", "Invalid URL"},
         {"Response header too large", "Header too large"},
         {"Unsupported protocol", "Unsupported protocol"},
+        {"URL too long", "URL too long"},
     };
     for (const auto &[marker, reason] : kinds) {
         if (failure.contains(QLatin1String(marker), Qt::CaseInsensitive))

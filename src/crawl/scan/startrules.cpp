@@ -18,6 +18,9 @@ QString withHttpPrefix(const QString &urlList)
 {
     if (urlList.left(4) == QStringLiteral("http"))
         return urlList;
+    // an e-mail or telephone link is labelled, never requested: "http://mailto:a@b.c" would ask b.c
+    if (urlList.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) || urlList.startsWith(QLatin1String("tel:"), Qt::CaseInsensitive))
+        return urlList;
     return QStringLiteral("http://") + urlList;
 }
 
