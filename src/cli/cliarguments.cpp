@@ -132,7 +132,7 @@ const std::vector<Option> &options()
              return true;
          }},
         {QStringLiteral("--output"), QStringLiteral("-o"), QStringLiteral("FILE"),
-         QStringLiteral("write the results (.txt .csv .xls, or a report: .json .xml .md); repeatable"),
+         QStringLiteral("write the results (.txt .csv .xls, or a report: .json .xml .md; \"-\": standard output, with --format); repeatable"),
          [](Parsing &p, const QString &v, QString *) { p.request->outputs.append({v, QString()}); return true; }},
         {QStringLiteral("--format"), QString(), QStringLiteral("FORMAT"),
          QStringLiteral("txt, csv, xls, json, junit or markdown for every --output (default: by extension)"),
@@ -303,6 +303,8 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
     static const QStringList formats{QStringLiteral("txt"), QStringLiteral("csv"), QStringLiteral("xls"),
                                      QStringLiteral("json"), QStringLiteral("junit"), QStringLiteral("markdown")};
     for (CliRequest::Output &output : request->outputs) {
+        if (output.path == u'-')
+            output.path = QStringLiteral("/dev/stdout"); // the report on standard output, in place of the status lines
         output.format = request->format;
         if (output.format.isEmpty()) {
             const QString suffix = QFileInfo(output.path).suffix().toLower();

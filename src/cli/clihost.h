@@ -23,6 +23,8 @@ public:
 
     // Prints the row being walked, if any (also after a run that ended by an error).
     void finishOpenRow();
+    // No status lines on the output at all (a report goes there instead).
+    void printNoRows() { m_outClosed = true; }
     const ResultRows &rows() const { return m_rows; }
     qint64 rowsChecked() const { return m_walked; }
 

@@ -85,8 +85,24 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     }
     request.run.startText = StartRules::withHttpPrefix(request.run.startText);
 
+    // a file that cannot be written is said before the scan, not after it
+    QStringList targets{request.errorsPath};
+    bool reportOnStandardOutput = false;
+    for (const CliRequest::Output &output : std::as_const(request.outputs)) {
+        targets.append(output.path);
+        reportOnStandardOutput = reportOnStandardOutput || output.path == QLatin1String("/dev/stdout");
+    }
+    for (const QString &target : std::as_const(targets)) {
+        if (!target.isEmpty() && !AtomicFile::canWrite(target, &error)) {
+            err << "orvanta-cli: " << error << '\n' << Qt::flush;
+            return kExitUsage;
+        }
+    }
+
     PendingErrors errors;
     CliHost host(streams.out, streams.errIsTerminal && !request.quiet ? &err : nullptr, streams.colour);
+    if (reportOnStandardOutput)
+        host.printNoRows(); // standard output carries the report alone
     QElapsedTimer clock;
     clock.start();
     const QDateTime started = QDateTime::currentDateTime();

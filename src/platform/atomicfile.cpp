@@ -3,7 +3,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace AtomicFile {
 
@@ -12,13 +15,54 @@ QString shownPath(const QString &path)
     return QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+namespace {
+// A FIFO, a terminal or a pipe behind /dev/stdout: opened and written as it is, never replaced.
+bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), file.errorString());
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+bool canWrite(const QString &path, QString *error)
+{
+    const QFileInfo info(path);
+    const QString reason = [&]() -> QString {
+        if (info.isDir())
+            return QStringLiteral("It is a folder.");
+        if (info.exists())
+            return ::access(QFile::encodeName(path).constData(), W_OK) == 0 ? QString() : QString::fromLocal8Bit(std::strerror(errno));
+        const QFileInfo folder(info.absolutePath());
+        if (!folder.isDir())
+            return QStringLiteral("The folder \"%1\" does not exist.").arg(QDir::toNativeSeparators(folder.absoluteFilePath()));
+        return ::access(QFile::encodeName(folder.absoluteFilePath()).constData(), W_OK | X_OK) == 0
+                   ? QString()
+                   : QString::fromLocal8Bit(std::strerror(errno));
+    }();
+    if (reason.isEmpty())
+        return true;
+    *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), reason);
+    return false;
+}
+
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
     // the file that is replaced keeps its permission bits, all of them (a read-only file stays
     // read-only, a set-group-ID bit stays)
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat old = {};
-    const bool replacing = ::stat(nativePath.constData(), &old) == 0 && S_ISREG(old.st_mode);
+    const bool exists = ::stat(nativePath.constData(), &old) == 0;
+    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
+        return writeInPlace(path, bytes, error);
+    const bool replacing = exists && S_ISREG(old.st_mode);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());

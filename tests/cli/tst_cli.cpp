@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,7 @@ private slots:
     void realBinaryStopsOnSignal();
     void realBinaryOutlivesAClosedOutput();
     void staysInTheStartDomainAndChecksWhatLeavesIt();
+    void reportsOnStandardOutputAndIntoAFifo();
 
 private:
     TestServer m_server;
@@ -105,6 +107,11 @@ void TestCli::usageErrors_data()
     QTest::newRow("short option needs its value") << QStringList{QStringLiteral("-o")} << QStringLiteral("-o needs a value");
     QTest::newRow("proxy without an address") << QStringList{QStringLiteral("--proxy"), QStringLiteral("none"), QStringLiteral("x")}
                                               << QStringLiteral("--proxy takes the proxy's URL (--no-proxy: none)");
+    QTest::newRow("output into a missing folder, before any request")
+        << QStringList{QStringLiteral("-o"), QStringLiteral("/nonexistent-dir/r.csv"), QStringLiteral("http://127.0.0.1:1/")}
+        << QStringLiteral("Cannot create file \"/nonexistent-dir/r.csv\". The folder \"/nonexistent-dir\" does not exist.");
+    QTest::newRow("errors file onto a folder") << QStringList{QStringLiteral("--errors"), QStringLiteral("/tmp"), QStringLiteral("http://127.0.0.1:1/")}
+                                               << QStringLiteral("Cannot create file \"/tmp\". It is a folder.");
     QTest::newRow("short option takes no = value") << QStringList{QStringLiteral("-p=3"), QStringLiteral("x")}
                                                    << QStringLiteral("unknown option -p=3");
 }
@@ -380,6 +387,31 @@ void TestCli::staysInTheStartDomainAndChecksWhatLeavesIt()
     const QString help = runCli({QStringLiteral("--help")}).out;
     QVERIFY(help.contains(QStringLiteral("(default: domain)")));
     QVERIFY(help.contains(QStringLiteral("their fragments are not checked")));
+}
+
+void TestCli::reportsOnStandardOutputAndIntoAFifo()
+{
+    // "-o -" puts the report alone on standard output
+    const QString page = m_server.url(QStringLiteral("/site/e.html"));
+    QProcess cli;
+    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("-q"), QStringLiteral("-o"), QStringLiteral("-"), QStringLiteral("--format"),
+                                            QStringLiteral("json"), page});
+    QVERIFY(cli.waitForFinished(20000));
+    QCOMPARE(cli.exitCode(), 0);
+    const QJsonObject report = QJsonDocument::fromJson(cli.readAllStandardOutput()).object();
+    QCOMPARE(report.value(QStringLiteral("results")).toArray().first().toObject().value(QStringLiteral("url")).toString(), page);
+
+    // a FIFO is written in place and stays a FIFO
+    const QString fifo = m_dir.filePath(QStringLiteral("rows.fifo"));
+    QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {fifo}) == 0);
+    QProcess reader;
+    reader.start(QStringLiteral("cat"), {fifo});
+    QVERIFY(reader.waitForStarted());
+    const CliResult r = runCli({QStringLiteral("-q"), QStringLiteral("-o"), fifo, QStringLiteral("--format"), QStringLiteral("txt"), page});
+    QCOMPARE(r.status, 0);
+    QVERIFY(reader.waitForFinished(10000));
+    QCOMPARE(reader.readAllStandardOutput(), QByteArray("\xEF\xBB\xBF") + page.toUtf8() + "\r\n");
+    QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo(fifo).exists());
 }
 
 QTEST_GUILESS_MAIN(TestCli)
