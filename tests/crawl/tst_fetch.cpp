@@ -89,6 +89,10 @@ void TestFetch::outcomes_data()
     row("NUL ends the text", "/nul", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("before\r\n"));
     row("UTF-16 LE with BOM", "/utf16", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9 \u20ac\r\nline2\r\n"));
     row("UTF-16 BE with BOM", "/utf16be", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9\r\n"));
+    // as a browser sniffs it: the zero bytes beside the markup's first characters
+    row("UTF-16 LE without BOM", "/utf16-unmarked", "HTTP/1.1 200 OK", RowOutcome::Ok, none,
+        QStringLiteral("<a href='/site/a.html'>caf\u00e9</a>\r\n"));
+    row("UTF-16 BE without BOM", "/utf16be-unmarked", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("<p>caf\u00e9</p>\r\n"));
     row("windows-1252", "/cp1252", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("caf\u00e9 \u201cq\u201d\r\nx\r\n"));
     row("UTF-8 BOM with invalid bytes", "/badbom", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("ok \ufffd end\r\n"));
     row("line ends", "/lines", "HTTP/1.1 200 OK", RowOutcome::Ok, none, QStringLiteral("a\r\nb\r\nc\r\nd\r\n\r\n"));

@@ -397,12 +397,12 @@ void TestScanRun::pageWithoutATextFolder_data()
 
 void TestScanRun::pageWithoutATextFolder()
 {
-    // the page text passes through a temporary file: when none can be made, the row gets no status,
-    // the failure is its error and an error entry, its links are not followed, and the walk goes on
+    // a small page needs no temporary file; a large one falls back to /tmp when the system's
+    // temporary folder is unusable: nothing is lost either way
     QFETCH(int, parallel);
     const QByteArray tmp = qgetenv("TMPDIR");
     qputenv("TMPDIR", "/proc"); // a folder where nobody, root included, can make a file
-    RunSettings s = settings(page("index.html") + QStringLiteral("\r\n") + page("missing.html"), true, true);
+    RunSettings s = settings(page("index.html") + QStringLiteral("\r\n") + m_server.url(QStringLiteral("/big?mb=6")), true, false);
     s.parallel = parallel;
     Run run;
     run.collect(s);
@@ -410,15 +410,11 @@ void TestScanRun::pageWithoutATextFolder()
         qunsetenv("TMPDIR");
     else
         qputenv("TMPDIR", tmp);
-    QCOMPARE(run.host.rows.count(), 2);
-    const ResultRow &index = run.host.rows.at(0);
-    QVERIFY(index.status().isEmpty());
-    QVERIFY(!index.error().isEmpty());
-    // the 404's body is never read, so it needs no text and keeps its status
-    QCOMPARE(run.host.rows.at(1).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
-    QCOMPARE(run.errors.text(), u'[' + page("index.html") + QStringLiteral("] ") + index.error() + u'\r' + u'['
-                                    + page("missing.html") + QStringLiteral("] HTTP/1.1 404 Not Found"));
-    QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
+    QCOMPARE(run.statuses().mid(0, 2), (QStringList{QStringLiteral("200"), QStringLiteral("200")}));
+    QCOMPARE(run.host.rows.at(2).caption, page("a.html")); // the small page's links were read
+    QVERIFY(run.host.rows.captions().contains(m_server.url(QStringLiteral("/b")))); // and the large one's
+    QCOMPARE(run.host.rows.at(0).error(), QString());
+    QCOMPARE(run.host.rows.at(1).error(), QString());
 }
 
 void TestScanRun::externalLinksCheckedOnce_data()

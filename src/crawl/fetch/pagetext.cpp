@@ -2,14 +2,17 @@
 
 #include "platform/error.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <memory>
 #include <optional>
 
 namespace {
 
 constexpr qint64 kPiece = 1024 * 1024;
+constexpr qint64 kKeptInMemory = 4 * 1024 * 1024; // a page up to this size needs no temporary file
 
 // Appends UTF-8 pieces to the text with every line ended by CR LF, up to the first NUL.
 class LineEndWriter
@@ -68,8 +71,8 @@ enum class Decoding {
     Lenient,   // decoded and written as UTF-8, invalid bytes replaced
 };
 
-// Reads the file from `offset` into `out`, piece by piece, as `how` says.
-bool decodeFile(QFile &file, qint64 offset, QStringDecoder decoder, Decoding how, qint64 reserve, QByteArray &out)
+// Reads the page from `offset` into `out`, piece by piece, as `how` says.
+bool decodeFile(QIODevice &file, qint64 offset, QStringDecoder decoder, Decoding how, qint64 reserve, QByteArray &out)
 {
     out.clear();
     out.reserve(reserve);
@@ -88,10 +91,44 @@ bool decodeFile(QFile &file, qint64 offset, QStringDecoder decoder, Decoding how
         else
             writer.add(decoded.toUtf8());
     }
-    if (file.error() != QFileDevice::NoError)
-        throw OrvantaError(file.errorString());
+    if (auto *onDisk = qobject_cast<QFileDevice *>(&file); onDisk && onDisk->error() != QFileDevice::NoError)
+        throw OrvantaError(onDisk->errorString());
     writer.finish();
     return true;
+}
+
+// A UTF-16 page without a byte-order mark, as a browser sniffs it: markup's ASCII with a zero byte
+// beside every character at the start. 0: no; 1: little-endian; 2: big-endian.
+int utf16WithoutMark(QByteArrayView head)
+{
+    const qsizetype n = qMin<qsizetype>(head.size(), 64) & ~qsizetype(1);
+    if (n < 8)
+        return 0;
+    int zeroEven = 0;
+    int zeroOdd = 0;
+    for (qsizetype i = 0; i < n; i += 2) {
+        zeroEven += head[i] == 0 ? 1 : 0;
+        zeroOdd += head[i + 1] == 0 ? 1 : 0;
+    }
+    const qsizetype pairs = n / 2;
+    if (zeroOdd == pairs && zeroEven == 0)
+        return 1;
+    if (zeroEven == pairs && zeroOdd == 0)
+        return 2;
+    return 0;
+}
+
+// Where a large page waits while it is decoded, so it is held only once: a temporary file in the
+// system's temporary folder, or in /tmp when that folder is unusable; none when neither can be made
+// (the page is then decoded from memory, and keeps its links).
+std::unique_ptr<QTemporaryFile> spillToDisk(const QByteArray &body)
+{
+    for (const QString &folder : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+        auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/tmpXXXXXX"));
+        if (file->open() && file->write(body) == body.size() && file->flush())
+            return file;
+    }
+    return nullptr;
 }
 
 // Whether the bytes end inside a UTF-8 sequence (a decoder keeps such bytes back without an error).
@@ -115,20 +152,30 @@ QByteArray fromBody(QByteArray body)
 {
     if (body.isEmpty())
         return QByteArray();
-    QTemporaryFile file(QDir::tempPath() + QStringLiteral("/tmpXXXXXX"));
-    if (!file.open())
-        throw OrvantaError(file.errorString());
     const qint64 size = body.size();
-    const QByteArray head = body.left(3);
+    const QByteArray head = body.left(64);
     const bool cutShort = endsInsideUtf8Sequence(body.right(4));
     // room for the text: a character per byte at most, and one more for each line break
     const qint64 breaks = body.count('\n') + body.count('\r');
-    if (file.write(body) != size || !file.flush())
-        throw OrvantaError(file.errorString());
-    body = QByteArray(); // from here on the page is in the file only
     const qint64 room = size + breaks + 2;
+    // a small page is decoded where it is; a large one from a temporary file, so its bytes and its
+    // text are not held at once
+    std::unique_ptr<QTemporaryFile> spilled = size > kKeptInMemory ? spillToDisk(body) : nullptr;
+    QBuffer inMemory;
+    if (spilled)
+        body = QByteArray(); // from here on the page is in the file only
+    else
+        inMemory.setBuffer(&body);
+    QIODevice &file = spilled ? static_cast<QIODevice &>(*spilled) : inMemory;
+    if (!spilled)
+        inMemory.open(QIODevice::ReadOnly);
 
     QByteArray text;
+    if (const int utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") ? 0 : utf16WithoutMark(head)) {
+        decodeFile(file, 0, QStringDecoder(utf16 == 1 ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE), Decoding::Lenient,
+                   room + room / 2, text);
+        return text;
+    }
     // valid UTF-8 is copied as it is, without a byte-order mark
     const qint64 bom = head.startsWith("\xEF\xBB\xBF") ? 3 : 0;
     if (!cutShort && decodeFile(file, bom, QStringDecoder(QStringDecoder::Utf8), Decoding::CheckUtf8, room, text))
