@@ -3,6 +3,7 @@
 #include "crawl/scan/optiontable.h"
 #include "crawl/scan/startrules.h"
 #include "crawl/links/texttools.h"
+#include "platform/boundedinput.h"
 #include "platform/listseparator.h"
 #include "platform/textcodec.h"
 
@@ -183,26 +184,56 @@ const Option *findOption(const QString &name)
     return nullptr;
 }
 
-bool readInput(const QString &path, QIODevice *standardInput, QStringList *lines, QString *error)
+// The limits of a URL list: it is read whole before the scan, so it must end, and fit.
+constexpr qint64 kMaxListBytes = qint64(64) * 1024 * 1024;
+constexpr qsizetype kMaxListLines = 100000;
+constexpr qsizetype kMaxLineChars = 64 * 1024;
+
+bool readInput(const QString &path, QIODevice *standardInput, const std::atomic<bool> *running, QStringList *lines,
+               QString *error)
 {
     QByteArray bytes;
+    QString reason;
+    BoundedInput::Result result;
     if (path == u'-') {
         if (!standardInput) {
             *error = QStringLiteral("--input -: no standard input");
             return false;
         }
-        bytes = standardInput->readAll();
+        result = BoundedInput::readDevice(*standardInput, kMaxListBytes, running, &bytes, &reason);
     } else {
-        QFile file(path);
-        if (QFileInfo(path).isDir() || !file.open(QIODevice::ReadOnly)) {
-            *error = QStringLiteral("Cannot open file \"%1\". %2")
-                         .arg(path, QFileInfo(path).isDir() ? QStringLiteral("It is a folder.") : file.errorString());
+        if (QFileInfo(path).isDir()) {
+            *error = QStringLiteral("Cannot open file \"%1\". It is a folder.").arg(path);
             return false;
         }
-        bytes = file.readAll();
+        result = BoundedInput::readFile(path, kMaxListBytes, running, &bytes, &reason);
+    }
+    const QString name = path == u'-' ? QStringLiteral("standard input") : QStringLiteral("\"%1\"").arg(path);
+    switch (result) {
+    case BoundedInput::Result::Read:
+        break;
+    case BoundedInput::Result::Failed:
+        *error = path == u'-' ? QStringLiteral("--input -: %1").arg(reason) : QStringLiteral("Cannot open file \"%1\". %2").arg(path, reason);
+        return false;
+    case BoundedInput::Result::TooLarge:
+        *error = QStringLiteral("The URL list in %1 is larger than %2 MiB.").arg(name).arg(kMaxListBytes / (1024 * 1024));
+        return false;
+    case BoundedInput::Result::Interrupted:
+        *error = QStringLiteral("Reading the URL list in %1 was interrupted.").arg(name);
+        return false;
     }
     *lines = TextTools::splitLines(TextCodec::decode(bytes));
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        if (lines->at(i).size() > kMaxLineChars) {
+            *error = QStringLiteral("Line %1 of the URL list in %2 is longer than %3 KiB.").arg(i + 1).arg(name).arg(kMaxLineChars / 1024);
+            return false;
+        }
+    }
     lines->removeIf([](const QString &line) { return line.startsWith(u'#'); }); // comment lines
+    if (lines->size() > kMaxListLines) {
+        *error = QStringLiteral("The URL list in %1 has more than %2 lines.").arg(name).arg(kMaxListLines);
+        return false;
+    }
     return true;
 }
 
@@ -226,7 +257,8 @@ QString usageText()
     return text;
 }
 
-bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error)
+bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error,
+           const std::atomic<bool> *running)
 {
     // the defaults are the option table's, where each says why it differs from the window's
     using namespace OptionTable;
@@ -324,7 +356,7 @@ bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *r
 
     if (!parsing.inputPath.isEmpty()) {
         QStringList lines;
-        if (!readInput(parsing.inputPath, standardInput, &lines, error))
+        if (!readInput(parsing.inputPath, standardInput, running, &lines, error))
             return false;
         urls += lines;
     }

@@ -5,6 +5,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 class QIODevice;
 
@@ -29,8 +30,10 @@ struct CliRequest
 namespace CliArguments {
 
 QString usageText();
-// Parses the arguments (without the program name). Reads --input from the file or `standardInput`.
+// Parses the arguments (without the program name). Reads --input from the file or `standardInput`
+// (at most 64 MiB and 100 000 lines of 64 KiB; a wait for it ends when `running` falls).
 // Returns false with `error` set for a usage error.
-bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error);
+bool parse(const QStringList &arguments, QIODevice *standardInput, CliRequest *request, QString *error,
+           const std::atomic<bool> *running = nullptr);
 
 } // namespace CliArguments

@@ -67,7 +67,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     QTextStream &err = streams.err;
     CliRequest request;
     QString error;
-    if (!CliArguments::parse(arguments, streams.in, &request, &error)) {
+    if (!CliArguments::parse(arguments, streams.in, &request, &error, &running)) {
         err << "orvanta-cli: " << error << "\nTry 'orvanta-cli --help'.\n" << Qt::flush;
         return kExitUsage;
     }

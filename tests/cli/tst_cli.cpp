@@ -3,6 +3,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -67,6 +68,10 @@ private slots:
     void realBinaryOutlivesAClosedOutput();
     void staysInTheStartDomainAndChecksWhatLeavesIt();
     void reportsOnStandardOutputAndIntoAFifo();
+    void urlListsOutOfBounds_data();
+    void urlListsOutOfBounds();
+    void urlListThatNeverComesEndsOnASignal_data();
+    void urlListThatNeverComesEndsOnASignal();
 
 private:
     TestServer m_server;
@@ -412,6 +417,64 @@ void TestCli::reportsOnStandardOutputAndIntoAFifo()
     QVERIFY(reader.waitForFinished(10000));
     QCOMPARE(reader.readAllStandardOutput(), QByteArray("\xEF\xBB\xBF") + page.toUtf8() + "\r\n");
     QVERIFY(QFileInfo(fifo).isFile() == false && QFileInfo(fifo).exists());
+}
+
+void TestCli::urlListsOutOfBounds_data()
+{
+    QTest::addColumn<QByteArray>("list");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("a line over 64 KiB") << (QByteArray("http://a.test/\nhttp://b.test/") + QByteArray(70000, 'x') + '\n')
+                                        << QStringLiteral("Line 2 of the URL list in \"LIST\" is longer than 64 KiB.");
+    QByteArray many;
+    for (int n = 0; n <= 100000; ++n)
+        many += "http://h.test/" + QByteArray::number(n) + '\n';
+    QTest::newRow("over 100 000 lines") << many << QStringLiteral("The URL list in \"LIST\" has more than 100000 lines.");
+}
+
+void TestCli::urlListsOutOfBounds()
+{
+    QFETCH(QByteArray, list);
+    QFETCH(QString, message);
+    const QString path = m_dir.filePath(QStringLiteral("bounded.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(list);
+    file.close();
+    const CliResult r = runCli({QStringLiteral("--input"), path});
+    QCOMPARE(r.status, 2);
+    QVERIFY2(r.err.contains(QString(message).replace(QStringLiteral("LIST"), path)), qPrintable(r.err));
+    // a list that never ends is refused at 64 MiB
+    const CliResult endless = runCli({QStringLiteral("--input"), QStringLiteral("/dev/zero")});
+    QCOMPARE(endless.status, 2);
+    QVERIFY2(endless.err.contains(QStringLiteral("The URL list in \"/dev/zero\" is larger than 64 MiB.")), qPrintable(endless.err));
+}
+
+void TestCli::urlListThatNeverComesEndsOnASignal_data()
+{
+    QTest::addColumn<bool>("fromStandardInput");
+    QTest::addColumn<int>("signal");
+    QTest::newRow("a FIFO without a writer, SIGINT") << false << int(SIGINT);
+    QTest::newRow("a silent standard input, SIGTERM") << true << int(SIGTERM);
+}
+
+void TestCli::urlListThatNeverComesEndsOnASignal()
+{
+    QFETCH(bool, fromStandardInput);
+    QFETCH(int, signal);
+    const QString fifo = m_dir.filePath(QStringLiteral("never%1.fifo").arg(signal));
+    if (!fromStandardInput)
+        QVERIFY(QProcess::execute(QStringLiteral("mkfifo"), {fifo}) == 0);
+    QProcess cli;
+    cli.start(QStringLiteral(ORVANTA_CLI), {QStringLiteral("--input"), fromStandardInput ? QStringLiteral("-") : fifo});
+    QVERIFY(cli.waitForStarted(5000));
+    QTest::qWait(300);
+    QElapsedTimer clock;
+    clock.start();
+    ::kill(pid_t(cli.processId()), signal);
+    QVERIFY2(cli.waitForFinished(5000), "the signal did not end the wait for the list");
+    QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(cli.exitCode(), 128 + signal);
+    QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("was interrupted")));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
