@@ -33,11 +33,13 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->contentType = line.mid(13).trimmed();
     if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody
         && !(t->context && t->context->headersOnly)) {
-        // room for the whole body at once (capped), so it is never copied while it grows
+        // room for the body the server announces, but no more than a small page's ahead of what has
+        // arrived: a promise of 64 MiB costs nothing until the bytes come
         bool ok = false;
         const qint64 announced = line.mid(15).trimmed().toLongLong(&ok);
+        constexpr qint64 kReservedAhead = 256 * 1024;
         if (ok && announced > 0)
-            t->body.reserve(qsizetype(qMin(announced, HttpGet::kBodyCap)));
+            t->body.reserve(qsizetype(qMin(announced, kReservedAhead)));
     }
     if (line.startsWith("HTTP/")) {
         t->headersDone = false;
