@@ -17,7 +17,16 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         // the end of an answer's headers: an answer other than 1xx and 2xx ends here, so an error
         // page (or a redirect's page) is never read, however large or endless
         const int code = HttpGet::responseCodeOf(QString::fromLatin1(t->statusLine));
-        const bool wanted = (code >= 100 && code <= 199) || (code >= 200 && code <= 299 && !(t->context && t->context->headersOnly));
+        const bool headersOnly = t->context && t->context->headersOnly;
+        const bool wanted = (code >= 100 && code <= 199) || (code >= 200 && code <= 299 && !headersOnly);
+        // a small body nobody reads (an error page, a redirect's, a page only checked) is let through
+        // and dropped: ending the transfer would cost its connection, and a new one costs more than
+        // a few kilobytes
+        constexpr qint64 kDrained = 64 * 1024;
+        if (!wanted && t->announcedLength >= 0 && t->announcedLength <= kDrained) {
+            t->keepBody = false;
+            return length;
+        }
         if (!wanted) {
             t->skippedBody = true;
             t->keepBody = false;
@@ -31,14 +40,14 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->retryAfter = line.mid(12).trimmed();
     if (line.size() > 13 && qstrnicmp(line.constData(), "content-type:", 13) == 0)
         t->contentType = line.mid(13).trimmed();
-    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0 && t->keepBody
-        && !(t->context && t->context->headersOnly)) {
-        // room for the body the server announces, but no more than a small page's ahead of what has
-        // arrived: a promise of 64 MiB costs nothing until the bytes come
+    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0) {
         bool ok = false;
         const qint64 announced = line.mid(15).trimmed().toLongLong(&ok);
+        t->announcedLength = ok && announced >= 0 ? announced : -1;
+        // room for the body the server announces, but no more than a small page's ahead of what has
+        // arrived: a promise of 64 MiB costs nothing until the bytes come
         constexpr qint64 kReservedAhead = 256 * 1024;
-        if (ok && announced > 0)
+        if (ok && announced > 0 && t->keepBody && !(t->context && t->context->headersOnly))
             t->body.reserve(qsizetype(qMin(announced, kReservedAhead)));
     }
     if (line.startsWith("HTTP/")) {
@@ -46,6 +55,7 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->location.clear();
         t->retryAfter.clear();
         t->contentType.clear();
+        t->announcedLength = -1;
         t->releaseReserved();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);

@@ -21,6 +21,7 @@ struct Transfer
     QByteArray location;      // the Location header of the last answer, as sent
     QByteArray retryAfter;    // its Retry-After header
     QByteArray contentType;   // its Content-Type header
+    qint64 announcedLength = -1; // its Content-Length; -1 when it sent none
     bool connected = false;
     QByteArray body;
     QElapsedTimer clock;

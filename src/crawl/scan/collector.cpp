@@ -31,7 +31,7 @@ FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead
     if (ahead) {
         page = ahead->take(row);
     } else {
-        HttpGet::Context context{nullptr, nullptr, &m_running};
+        HttpGet::Context context{m_connections.get(), nullptr, &m_running};
         context.headersOnly = job.headersOnly;
         page = PageFetch::fetchPage(url, m_settings.options, context, job.readLinks, job.readIds);
     }
@@ -110,6 +110,9 @@ void TCollector::CollectNow()
     // not leave the others idle
     const int parallel = qMax(1, m_settings.parallel);
     constexpr int kAheadFactor = 4;
+    // one request at a time keeps its connections alive from row to row, as the request threads do
+    if (parallel == 1)
+        m_connections.reset(HttpGet::newConnectionCache());
     std::unique_ptr<Prefetcher> ahead = parallel > 1 ? std::make_unique<Prefetcher>(parallel, m_settings.options, &m_running) : nullptr;
     qint64 requested = 0;
     // rows that are never requested: e-mail and telephone rows are labelled, fragment rows were

@@ -4,7 +4,10 @@
 #include "crawl/scan/prefetcher.h"
 #include "crawl/scan/runsettings.h"
 
+#include "crawl/fetch/httpget.h"
+
 #include <QSet>
+#include <memory>
 #include <map>
 #include <optional>
 #include <unordered_map>
@@ -59,4 +62,9 @@ private:
     // the links whose document is not walked yet
     std::unordered_map<qint64, std::optional<QSet<QString>>> m_walkedIds;
     std::multimap<qint64, LinkAdmission::FragmentLink> m_pendingFragments;
+    struct FreeConnections
+    {
+        void operator()(CURLM *cache) const { HttpGet::freeConnectionCache(cache); }
+    };
+    std::unique_ptr<CURLM, FreeConnections> m_connections; // the walk's own, when it fetches by itself
 };
