@@ -68,6 +68,7 @@ private slots:
     void realBinaryOutlivesAClosedOutput();
     void staysInTheStartDomainAndChecksWhatLeavesIt();
     void reportsOnStandardOutputAndIntoAFifo();
+    void jsonOkAgreesWithTheErrorsFile();
     void urlListsOutOfBounds_data();
     void urlListsOutOfBounds();
     void urlListThatNeverComesEndsOnASignal_data();
@@ -475,6 +476,41 @@ void TestCli::urlListThatNeverComesEndsOnASignal()
     QVERIFY2(clock.elapsed() < 2000, qPrintable(QString::number(clock.elapsed())));
     QCOMPARE(cli.exitCode(), 128 + signal);
     QVERIFY(QString::fromUtf8(cli.readAllStandardError()).contains(QStringLiteral("was interrupted")));
+}
+
+void TestCli::jsonOkAgreesWithTheErrorsFile()
+{
+    // every kind of failure: a row is "ok" exactly when the errors file names it not
+    const QStringList paths{QStringLiteral("/ok"), QStringLiteral("/status/404"), QStringLiteral("/truncated-chunked"),
+                            QStringLiteral("/huge-header"), QStringLiteral("/garbage"), QStringLiteral("/empty"),
+                            QStringLiteral("/loop"), QStringLiteral("/to-refused"), QStringLiteral("/trickle?s=5"),
+                            QStringLiteral("/redirect/2"), QStringLiteral("/ok?") + QString(70000, u'q')};
+    QStringList urls;
+    for (const QString &path : paths)
+        urls.append(m_server.url(path));
+    urls.append(QStringLiteral("http://127.0.0.1:99999/bad-port"));
+    const QString json = m_dir.filePath(QStringLiteral("kinds.json"));
+    const QString errorsFile = m_dir.filePath(QStringLiteral("kinds-errors.txt"));
+    QStringList args{QStringLiteral("-q"), QStringLiteral("--max-time"), QStringLiteral("1500"),
+                     QStringLiteral("-o"), json, QStringLiteral("--errors"), errorsFile};
+    const CliResult r = runCli(args + urls);
+    QCOMPARE(r.status, 1);
+    const QString errors = QString::fromUtf8(readAll(errorsFile));
+    const QJsonArray rows = QJsonDocument::fromJson(readAll(json)).object().value(QStringLiteral("results")).toArray();
+    QVERIFY(rows.size() >= urls.size());
+    int broken = 0;
+    for (const QJsonValue &value : rows) {
+        const QJsonObject row = value.toObject();
+        const QString url = row.value(QStringLiteral("url")).toString();
+        const bool listed = errors.contains(u'[' + url + QStringLiteral("] "));
+        QVERIFY2(row.value(QStringLiteral("ok")).toBool() != listed, qPrintable(url.left(80)));
+        // the reason is the failure's own text, never a status line that came before it
+        if (listed) {
+            ++broken;
+            QVERIFY2(errors.contains(u'[' + url + QStringLiteral("] ") + row.value(QStringLiteral("error")).toString()), qPrintable(url.left(80)));
+        }
+    }
+    QVERIFY2(broken >= 8, qPrintable(errors));
 }
 
 QTEST_GUILESS_MAIN(TestCli)
