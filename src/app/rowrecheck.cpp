@@ -46,7 +46,9 @@ bool RowRecheck::start(const std::vector<qint64> &rows, const ScanOptions &optio
                 if (m_steps.loading)
                     m_steps.loading(url);
             });
-            FetchedPage page = PageFetch::fetchPage(url, options, HttpGet::Context{connections, nullptr, running.get()});
+            HttpGet::Context context{connections, nullptr, running.get()};
+            context.headersOnly = true; // the status is all a check shows
+            FetchedPage page = PageFetch::fetchPage(url, options, context);
             if (page.stopped)
                 break;
             bool escaped = false;
