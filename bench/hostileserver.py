@@ -9,6 +9,8 @@
 Prints the port as one line, then serves until its standard input closes.
 """
 import http.server
+import socket
+import time
 from urllib.parse import urlsplit, parse_qs
 
 from benchserve import send_body, serve
@@ -16,6 +18,12 @@ from benchserve import send_body, serve
 
 class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
+
+    def setup(self):
+        super().setup()
+        # headers and body go out in two writes: without this, a kept-alive connection waits for the
+        # client's delayed acknowledgement between them (40 ms a page)
+        self.connection.setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
 
     def do_GET(self):
         url = urlsplit(self.path)
@@ -40,6 +48,37 @@ class Handler(http.server.BaseHTTPRequestHandler):
             size = int(q.get("mb", ["50"])[0]) << 20
             unit = b"<a <b <base " if url.path == "/tags" else b"<div>"
             body = unit * (size // len(unit)) + b"><a href='/after'>after</a>"
+            send_body(self, 200, body)
+            return
+        if url.path == "/quadratic":
+            # "<base " over and over with one ">" at the end: once quadratic in a marker search
+            body = b"<html>" + b"<base " * (int(q.get("kb", ["1200"])[0]) * 1024 // 6) + b"><a href='/after'>after</a>"
+            send_body(self, 200, body)
+            return
+        if url.path == "/trickle":
+            # a byte a second for ever: only a time limit ends it
+            self.send_response(200)
+            self.send_header("Content-Type", "text/html")
+            self.end_headers()
+            try:
+                while True:
+                    self.wfile.write(b"x")
+                    self.wfile.flush()
+                    time.sleep(1)
+            except OSError:
+                pass
+            return
+        if url.path.startswith("/endless/"):
+            # every page links two pages nobody has seen: a site without end
+            n = int(url.path.rsplit("/", 1)[1] or 0)
+            body = f"<a href='/endless/{2 * n + 1}'>a</a> <a href='/endless/{2 * n + 2}'>b</a>".encode()
+            send_body(self, 200, body)
+            return
+        if url.path == "/mixed":
+            # many fast pages and one that trickles among them
+            n = int(q.get("n", ["200"])[0])
+            body = "".join(f'<a href="/small?i={i}">{i}</a>\n' for i in range(n)).encode()
+            body = body.replace(b'/small?i=5"', b'/trickle"')
             send_body(self, 200, body)
             return
         if url.path == "/hub":
