@@ -48,7 +48,8 @@ bool writeOutput(const CliRequest::Output &output, QChar separator, const Result
     }
     bool written = false;
     if (Reports::isReportFormat(output.format))
-        written = AtomicFile::write(output.path, Reports::write(output.format, report, rows), &error);
+        written = AtomicFile::writeStream(
+            output.path, [&](QIODevice &file) { return Reports::write(output.format, report, rows, file); }, &error);
     else
         written = TextExport::writeFile(output.path, output.format == QStringLiteral("csv") ? TextExport::csvLines(rows, separator)
                                                                                             : TextExport::txtLines(rows),

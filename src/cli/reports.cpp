@@ -2,9 +2,7 @@
 
 #include "crawl/fetch/httpget.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QIODevice>
 #include <QXmlStreamWriter>
 #include <map>
 
@@ -59,54 +57,119 @@ qint64 brokenCount(const ResultRows &rows)
 
 } // namespace
 
-QByteArray json(const Run &run, const ResultRows &rows)
+namespace {
+// JSON text of a string, as RFC 8259 writes it: quotes, backslashes and control characters escaped,
+// the rest in UTF-8.
+QByteArray quoted(const QString &text)
 {
-    QJsonObject options{
-        {QStringLiteral("scope"), scopeName(run.settings.scope)},
-        {QStringLiteral("detectLinks"), run.settings.detectLinks},
-        {QStringLiteral("recursive"), run.settings.recursive},
-        {QStringLiteral("parallel"), run.settings.parallel},
-        {QStringLiteral("connectTimeoutMs"), double(run.settings.options.connectionTimeout)},
-        {QStringLiteral("responseTimeoutMs"), double(run.settings.options.responseTimeout)},
-        {QStringLiteral("ignoreExtensions"), run.settings.options.ignoreExtensions},
-        {QStringLiteral("acceptInvalidCerts"), run.settings.options.acceptInvalidCerts},
-        {QStringLiteral("checkExternal"), run.settings.checkExternal},
-        {QStringLiteral("checkFragments"), run.settings.checkFragments},
-    };
-    QJsonArray rowArray;
+    QByteArray out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    for (const char c : text.toUtf8()) {
+        switch (c) {
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        default:
+            if (static_cast<unsigned char>(c) < 0x20) {
+                static const char hex[] = "0123456789abcdef";
+                out += "\\u00";
+                out += hex[(c >> 4) & 15];
+                out += hex[c & 15];
+            } else {
+                out += c;
+            }
+        }
+    }
+    out += '"';
+    return out;
+}
+
+QByteArray flag(bool on) { return on ? "true" : "false"; }
+QByteArray number(qint64 n) { return QByteArray::number(n); }
+QByteArray optionalText(const QString &text) { return text.isEmpty() ? QByteArray("null") : quoted(text); }
+
+// Writes the pieces written to it to the device in blocks, and remembers a failed write.
+class BlockWriter
+{
+public:
+    explicit BlockWriter(QIODevice &out) : m_out(out) {}
+    BlockWriter &operator<<(const QByteArray &piece)
+    {
+        m_block += piece;
+        if (m_block.size() >= 64 * 1024)
+            flush();
+        return *this;
+    }
+    BlockWriter &operator<<(const char *piece) { return *this << QByteArray(piece); }
+    bool flush()
+    {
+        if (!m_block.isEmpty() && m_out.write(m_block) != m_block.size())
+            m_failed = true;
+        m_block.clear();
+        return !m_failed;
+    }
+
+private:
+    QIODevice &m_out;
+    QByteArray m_block;
+    bool m_failed = false;
+};
+} // namespace
+
+bool json(const Run &run, const ResultRows &rows, QIODevice &device)
+{
+    // written row by row, so a report of a million rows is never held whole
+    BlockWriter out(device);
+    const RunSettings &s = run.settings;
+    QByteArray starts;
+    for (const QString &url : run.startUrls)
+        starts += (starts.isEmpty() ? "" : ", ") + quoted(url);
+    out << "{\n    \"startUrls\": [" << starts << "],\n"
+        << "    \"options\": {\"scope\": " << quoted(scopeName(s.scope)) << ", \"detectLinks\": " << flag(s.detectLinks)
+        << ", \"recursive\": " << flag(s.recursive) << ", \"parallel\": " << number(s.parallel)
+        << ", \"connectTimeoutMs\": " << number(s.options.connectionTimeout)
+        << ", \"responseTimeoutMs\": " << number(s.options.responseTimeout)
+        << ", \"requestTimeLimitMs\": " << number(s.options.requestTimeLimit)
+        << ", \"ignoreExtensions\": " << quoted(s.options.ignoreExtensions)
+        << ", \"acceptInvalidCerts\": " << flag(s.options.acceptInvalidCerts)
+        << ", \"checkExternal\": " << flag(s.checkExternal) << ", \"checkFragments\": " << flag(s.checkFragments) << "},\n"
+        << "    \"started\": " << quoted(run.started.toString(Qt::ISODateWithMs)) << ",\n"
+        << "    \"ended\": " << quoted(run.ended.toString(Qt::ISODateWithMs)) << ",\n"
+        << "    \"rows\": " << number(rows.count()) << ",\n"
+        << "    \"checked\": " << number(run.rowsChecked) << ",\n"
+        << "    \"errorEntries\": " << number(run.errorEntries) << ",\n"
+        << "    \"broken\": " << number(brokenCount(rows)) << ",\n"
+        << "    \"interrupted\": " << flag(run.interrupted) << ",\n"
+        << "    \"results\": [";
     for (qint64 i = 0; i < rows.count(); ++i) {
         const ResultRow &row = rows.at(i);
         const int code = HttpGet::responseCodeOf(row.firstStatus());
-        QJsonObject entry{
-            {QStringLiteral("url"), row.caption},
-            {QStringLiteral("status"), row.firstStatus()},
-            {QStringLiteral("code"), code < 0 ? QJsonValue() : QJsonValue(code)},
-            {QStringLiteral("ok"), row.error().isEmpty()},
-            {QStringLiteral("error"), row.error().isEmpty() ? QJsonValue() : QJsonValue(row.error())},
-            {QStringLiteral("foundOn"), rows.foundOn(i).isEmpty() ? QJsonValue() : QJsonValue(rows.foundOn(i))},
-        };
+        out << (i == 0 ? "\n" : ",\n") << "        {\"url\": " << quoted(row.caption) << ", \"status\": " << quoted(row.firstStatus())
+            << ", \"code\": " << (code < 0 ? QByteArray("null") : number(code)) << ", \"ok\": " << flag(row.error().isEmpty())
+            << ", \"error\": " << optionalText(row.error()) << ", \"foundOn\": " << optionalText(rows.foundOn(i));
         if (row.kind == RowKind::External)
-            entry.insert(QStringLiteral("external"), true); // a link to another site, checked once
-        rowArray.append(entry);
+            out << ", \"external\": true"; // a link to another site, checked once
+        out << "}";
     }
-    const QJsonObject report{
-        {QStringLiteral("startUrls"), QJsonArray::fromStringList(run.startUrls)},
-        {QStringLiteral("options"), options},
-        {QStringLiteral("started"), run.started.toString(Qt::ISODateWithMs)},
-        {QStringLiteral("ended"), run.ended.toString(Qt::ISODateWithMs)},
-        {QStringLiteral("rows"), double(rows.count())},
-        {QStringLiteral("checked"), double(run.rowsChecked)},
-        {QStringLiteral("errorEntries"), double(run.errorEntries)},
-        {QStringLiteral("broken"), double(brokenCount(rows))},
-        {QStringLiteral("interrupted"), run.interrupted},
-        {QStringLiteral("results"), rowArray},
-    };
-    return QJsonDocument(report).toJson(QJsonDocument::Indented);
+    out << "\n    ]\n}\n";
+    return out.flush();
 }
 
-QByteArray junit(const Run &run, const ResultRows &rows)
+bool junit(const Run &run, const ResultRows &rows, QIODevice &out)
 {
-    QByteArray out;
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
     xml.writeStartDocument();
@@ -140,12 +203,13 @@ QByteArray junit(const Run &run, const ResultRows &rows)
     }
     xml.writeEndElement();
     xml.writeEndDocument();
-    return out;
+    return !xml.hasError();
 }
 
-QByteArray markdown(const Run &run, const ResultRows &rows)
+bool markdown(const Run &run, const ResultRows &rows, QIODevice &device)
 {
     auto cell = [](QString text) { return text.replace(u'|', QStringLiteral("\\|")).replace(u'\n', u' '); };
+    BlockWriter out(device);
     QString md = QStringLiteral("# Link check\n\n");
     md += QStringLiteral("- Start URLs: %1\n").arg(run.startUrls.join(QStringLiteral(", ")));
     md += QStringLiteral("- Rows: %1, checked: %2, broken: %3%4\n\n")
@@ -156,14 +220,16 @@ QByteArray markdown(const Run &run, const ResultRows &rows)
     const auto broken = rowsByPage(rows, true);
     if (broken.empty()) {
         md += QStringLiteral("No broken links.\n");
-        return md.toUtf8();
+        out << md.toUtf8();
+        return out.flush();
     }
     md += QStringLiteral("| Found on | Link | Status or reason |\n|---|---|---|\n");
+    out << md.toUtf8();
     for (const auto &[page, members] : broken) {
         for (const qint64 row : members)
-            md += QStringLiteral("| %1 | %2 | %3 |\n").arg(cell(pageName(rows, page)), cell(rows.at(row).caption), cell(reasonOf(rows.at(row))));
+            out << QStringLiteral("| %1 | %2 | %3 |\n").arg(cell(pageName(rows, page)), cell(rows.at(row).caption), cell(reasonOf(rows.at(row)))).toUtf8();
     }
-    return md.toUtf8();
+    return out.flush();
 }
 
 QString brokenByPage(const ResultRows &rows)
@@ -182,13 +248,13 @@ bool isReportFormat(const QString &format)
     return format == QStringLiteral("json") || format == QStringLiteral("junit") || format == QStringLiteral("markdown");
 }
 
-QByteArray write(const QString &format, const Run &run, const ResultRows &rows)
+bool write(const QString &format, const Run &run, const ResultRows &rows, QIODevice &out)
 {
     if (format == QStringLiteral("json"))
-        return json(run, rows);
+        return json(run, rows, out);
     if (format == QStringLiteral("junit"))
-        return junit(run, rows);
-    return markdown(run, rows);
+        return junit(run, rows, out);
+    return markdown(run, rows, out);
 }
 
 } // namespace Reports

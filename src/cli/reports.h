@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QStringList>
 
+class QIODevice;
+
 // Machine-readable reports of one run: JSON (the run and every row), JUnit XML (one test suite per page
 // the links were found on, one test case per row, a failure for each row with an error entry) and
 // Markdown (a summary and the broken links by page). All UTF-8.
@@ -22,9 +24,10 @@ struct Run
     bool interrupted = false;
 };
 
-QByteArray json(const Run &run, const ResultRows &rows);
-QByteArray junit(const Run &run, const ResultRows &rows);
-QByteArray markdown(const Run &run, const ResultRows &rows);
+// Each writes its report to the device as it goes (false when a write failed).
+bool json(const Run &run, const ResultRows &rows, QIODevice &out);
+bool junit(const Run &run, const ResultRows &rows, QIODevice &out);
+bool markdown(const Run &run, const ResultRows &rows, QIODevice &out);
 
 // The terminal's summary: the broken rows grouped by the page they were first found on ("Start URLs", or
 // "On " and the page), each with its status line or the reason of its failure, in row order of the pages.
@@ -32,6 +35,6 @@ QString brokenByPage(const ResultRows &rows);
 
 // The report formats, by the name --format takes (and an output name's extension suggests).
 bool isReportFormat(const QString &format);
-QByteArray write(const QString &format, const Run &run, const ResultRows &rows);
+bool write(const QString &format, const Run &run, const ResultRows &rows, QIODevice &out);
 
 } // namespace Reports

@@ -16,17 +16,16 @@ QString shownPath(const QString &path)
 }
 
 namespace {
-// A FIFO, a terminal or a pipe behind /dev/stdout: opened and written as it is, never replaced.
-bool writeInPlace(const QString &path, const QByteArray &bytes, QString *error)
+// Writes all of `bytes`; a short write is retried for the rest, so a full disk reports the system's
+// reason ("No space left on device") instead of an unknown error.
+bool writeAll(QIODevice &file, const char *data, qint64 size)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), file.errorString());
-        return false;
+    qint64 written = 0;
+    while (written < size) {
+        const qint64 n = file.write(data + written, size - written);
+        if (n <= 0)
+            return false;
+        written += n;
     }
     return true;
 }
@@ -55,29 +54,36 @@ bool canWrite(const QString &path, QString *error)
 
 bool write(const QString &path, const QByteArray &bytes, QString *error)
 {
-    // the file that is replaced keeps its permission bits, all of them (a read-only file stays
-    // read-only, a set-group-ID bit stays)
+    return writeStream(path, [&bytes](QIODevice &file) { return writeAll(file, bytes.constData(), bytes.size()); }, error);
+}
+
+bool writeStream(const QString &path, const std::function<bool(QIODevice &)> &produce, QString *error)
+{
     const QByteArray nativePath = QFile::encodeName(path);
     struct stat old = {};
     const bool exists = ::stat(nativePath.constData(), &old) == 0;
-    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode))
-        return writeInPlace(path, bytes, error);
+    if (exists && !S_ISREG(old.st_mode) && !S_ISDIR(old.st_mode)) {
+        // a FIFO, a terminal or a pipe behind /dev/stdout: opened and written as it is, never replaced
+        QFile file(path);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());
+            return false;
+        }
+        if (!produce(file)) {
+            *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), file.errorString());
+            return false;
+        }
+        return true;
+    }
+    // the file that is replaced keeps its permission bits, all of them (a read-only file stays
+    // read-only, a set-group-ID bit stays)
     const bool replacing = exists && S_ISREG(old.st_mode);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         *error = QStringLiteral("Cannot create file \"%1\". %2").arg(shownPath(path), file.errorString());
         return false;
     }
-    // a short write is retried once more for the rest, so a full disk reports the system's reason
-    // ("No space left on device") instead of an unknown error
-    qint64 written = 0;
-    while (written < bytes.size()) {
-        const qint64 n = file.write(bytes.constData() + written, bytes.size() - written);
-        if (n <= 0)
-            break;
-        written += n;
-    }
-    if (written != bytes.size() || !file.commit()) {
+    if (!produce(file) || !file.commit()) {
         *error = QStringLiteral("Cannot write file \"%1\". %2").arg(shownPath(path), file.errorString());
         file.cancelWriting();
         return false;
