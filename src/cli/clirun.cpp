@@ -31,10 +31,13 @@ bool writeErrorsFile(const QString &path, const QString &text, QString *error)
 }
 
 // One --output file in its format; false (with the reason on `err`) when it could not be written.
+// A stop request while it is written stops it; the previous file stays.
 bool writeOutput(const CliRequest::Output &output, QChar separator, const ResultRows &rows,
-                 const Reports::Run &report, QTextStream &err)
+                 const Reports::Run &report, QTextStream &err, const std::atomic<bool> &writing)
 {
     QString error;
+    if (!writing.load())
+        return false;
     if (output.format == QStringLiteral("xls")) {
         try {
             const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(rows, separator), separator, output.path);
@@ -49,12 +52,14 @@ bool writeOutput(const CliRequest::Output &output, QChar separator, const Result
     bool written = false;
     if (Reports::isReportFormat(output.format))
         written = AtomicFile::writeStream(
-            output.path, [&](QIODevice &file) { return Reports::write(output.format, report, rows, file); }, &error);
+            output.path, [&](QIODevice &file) { return Reports::write(output.format, report, rows, file, &writing); }, &error);
     else
         written = TextExport::writeFile(output.path, output.format == QStringLiteral("csv") ? TextExport::csvLines(rows, separator)
                                                                                             : TextExport::txtLines(rows),
-                                        &error);
-    if (!written)
+                                        &error, &writing);
+    if (!writing.load())
+        err << QStringLiteral("Writing \"%1\" was interrupted; the previous file is kept.").arg(output.path) << '\n';
+    else if (!written)
         err << error << '\n';
     return written;
 }
@@ -135,8 +140,10 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
     report.rowsChecked = host.rowsChecked();
     report.errorEntries = errors.entries();
     report.interrupted = !running.load();
+    // the files are written even after a stop request; a stop request while they are written stops that
+    running.store(true);
     for (const CliRequest::Output &output : request.outputs) {
-        if (!writeOutput(output, request.separator, host.rows(), report, err))
+        if (!writeOutput(output, request.separator, host.rows(), report, err, running))
             status = kExitUsage;
     }
     if (!request.errorsPath.isEmpty() && !writeErrorsFile(request.errorsPath, errors.text(), &error)) {

@@ -105,7 +105,7 @@ QByteArray optionalText(const QString &text) { return text.isEmpty() ? QByteArra
 class BlockWriter
 {
 public:
-    explicit BlockWriter(QIODevice &out) : m_out(out) {}
+    explicit BlockWriter(QIODevice &out, const std::atomic<bool> *running) : m_out(out), m_running(running) {}
     BlockWriter &operator<<(const QByteArray &piece)
     {
         m_block += piece;
@@ -116,7 +116,9 @@ public:
     BlockWriter &operator<<(const char *piece) { return *this << QByteArray(piece); }
     bool flush()
     {
-        if (!m_block.isEmpty() && m_out.write(m_block) != m_block.size())
+        if (m_running && !m_running->load())
+            m_failed = true; // a stop request: the previous file stays
+        if (!m_failed && !m_block.isEmpty() && m_out.write(m_block) != m_block.size())
             m_failed = true;
         m_block.clear();
         return !m_failed;
@@ -124,15 +126,16 @@ public:
 
 private:
     QIODevice &m_out;
+    const std::atomic<bool> *m_running;
     QByteArray m_block;
     bool m_failed = false;
 };
 } // namespace
 
-bool json(const Run &run, const ResultRows &rows, QIODevice &device)
+bool json(const Run &run, const ResultRows &rows, QIODevice &device, const std::atomic<bool> *running)
 {
     // written row by row, so a report of a million rows is never held whole
-    BlockWriter out(device);
+    BlockWriter out(device, running);
     const RunSettings &s = run.settings;
     QByteArray starts;
     for (const QString &url : run.startUrls)
@@ -168,7 +171,7 @@ bool json(const Run &run, const ResultRows &rows, QIODevice &device)
     return out.flush();
 }
 
-bool junit(const Run &run, const ResultRows &rows, QIODevice &out)
+bool junit(const Run &run, const ResultRows &rows, QIODevice &out, const std::atomic<bool> *running)
 {
     QXmlStreamWriter xml(&out);
     xml.setAutoFormatting(true);
@@ -186,6 +189,8 @@ bool junit(const Run &run, const ResultRows &rows, QIODevice &out)
         xml.writeAttribute(QStringLiteral("name"), pageName(rows, page));
         xml.writeAttribute(QStringLiteral("tests"), QString::number(members.size()));
         xml.writeAttribute(QStringLiteral("failures"), QString::number(failures));
+        if (running && !running->load())
+            return false; // a stop request: the previous file stays
         for (const qint64 row : members) {
             const ResultRow &r = rows.at(row);
             xml.writeStartElement(QStringLiteral("testcase"));
@@ -206,10 +211,10 @@ bool junit(const Run &run, const ResultRows &rows, QIODevice &out)
     return !xml.hasError();
 }
 
-bool markdown(const Run &run, const ResultRows &rows, QIODevice &device)
+bool markdown(const Run &run, const ResultRows &rows, QIODevice &device, const std::atomic<bool> *running)
 {
     auto cell = [](QString text) { return text.replace(u'|', QStringLiteral("\\|")).replace(u'\n', u' '); };
-    BlockWriter out(device);
+    BlockWriter out(device, running);
     QString md = QStringLiteral("# Link check\n\n");
     md += QStringLiteral("- Start URLs: %1\n").arg(run.startUrls.join(QStringLiteral(", ")));
     md += QStringLiteral("- Rows: %1, checked: %2, broken: %3%4\n\n")
@@ -248,13 +253,13 @@ bool isReportFormat(const QString &format)
     return format == QStringLiteral("json") || format == QStringLiteral("junit") || format == QStringLiteral("markdown");
 }
 
-bool write(const QString &format, const Run &run, const ResultRows &rows, QIODevice &out)
+bool write(const QString &format, const Run &run, const ResultRows &rows, QIODevice &out, const std::atomic<bool> *running)
 {
     if (format == QStringLiteral("json"))
-        return json(run, rows, out);
+        return json(run, rows, out, running);
     if (format == QStringLiteral("junit"))
-        return junit(run, rows, out);
-    return markdown(run, rows, out);
+        return junit(run, rows, out, running);
+    return markdown(run, rows, out, running);
 }
 
 } // namespace Reports

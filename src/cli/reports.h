@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QStringList>
+#include <atomic>
 
 class QIODevice;
 
@@ -24,10 +25,11 @@ struct Run
     bool interrupted = false;
 };
 
-// Each writes its report to the device as it goes (false when a write failed).
-bool json(const Run &run, const ResultRows &rows, QIODevice &out);
-bool junit(const Run &run, const ResultRows &rows, QIODevice &out);
-bool markdown(const Run &run, const ResultRows &rows, QIODevice &out);
+// Each writes its report to the device as it goes: false when a write failed, or when `running` fell
+// (a stop request while the report is written).
+bool json(const Run &run, const ResultRows &rows, QIODevice &out, const std::atomic<bool> *running = nullptr);
+bool junit(const Run &run, const ResultRows &rows, QIODevice &out, const std::atomic<bool> *running = nullptr);
+bool markdown(const Run &run, const ResultRows &rows, QIODevice &out, const std::atomic<bool> *running = nullptr);
 
 // The terminal's summary: the broken rows grouped by the page they were first found on ("Start URLs", or
 // "On " and the page), each with its status line or the reason of its failure, in row order of the pages.
@@ -35,6 +37,7 @@ QString brokenByPage(const ResultRows &rows);
 
 // The report formats, by the name --format takes (and an output name's extension suggests).
 bool isReportFormat(const QString &format);
-bool write(const QString &format, const Run &run, const ResultRows &rows, QIODevice &out);
+bool write(const QString &format, const Run &run, const ResultRows &rows, QIODevice &out,
+           const std::atomic<bool> *running = nullptr);
 
 } // namespace Reports

@@ -1,5 +1,7 @@
 #include "export/textexport.h"
 
+#include <QIODevice>
+
 #include "crawl/scan/resultrows.h"
 #include "platform/atomicfile.h"
 
@@ -42,9 +44,25 @@ QByteArray encode(const QStringList &lines)
     return bytes;
 }
 
-bool writeFile(const QString &path, const QStringList &lines, QString *error)
+bool writeFile(const QString &path, const QStringList &lines, QString *error, const std::atomic<bool> *running)
 {
-    return AtomicFile::write(path, encode(lines), error);
+    // encoded and written a block at a time; a stop request between blocks keeps the previous file
+    return AtomicFile::writeStream(
+        path,
+        [&](QIODevice &file) {
+            QByteArray block("\xEF\xBB\xBF");
+            for (const QString &line : lines) {
+                block += line.toUtf8();
+                block += "\r\n";
+                if (block.size() >= 64 * 1024) {
+                    if ((running && !running->load()) || file.write(block) != block.size())
+                        return false;
+                    block.clear();
+                }
+            }
+            return !(running && !running->load()) && file.write(block) == block.size();
+        },
+        error);
 }
 
 } // namespace TextExport

@@ -3,6 +3,7 @@
 #include <QChar>
 #include <QString>
 #include <QStringList>
+#include <atomic>
 
 class ResultRows;
 
@@ -17,7 +18,8 @@ QString csvLine(const QString &caption, const QStringList &status, QChar separat
 QStringList csvLines(const ResultRows &rows, QChar separator, QChar quote = u'"');
 
 QByteArray encode(const QStringList &lines);
-// Returns false with `error` naming the file and the reason.
-bool writeFile(const QString &path, const QStringList &lines, QString *error);
+// Returns false with `error` naming the file and the reason; once `running` falls, the writing stops
+// and the previous file stays.
+bool writeFile(const QString &path, const QStringList &lines, QString *error, const std::atomic<bool> *running = nullptr);
 
 } // namespace TextExport

@@ -1,4 +1,7 @@
 #include "cli/clirun.h"
+#include "cli/reports.h"
+#include "export/textexport.h"
+#include "platform/atomicfile.h"
 #include "support/testserver.h"
 
 #include <QBuffer>
@@ -69,6 +72,7 @@ private slots:
     void staysInTheStartDomainAndChecksWhatLeavesIt();
     void reportsOnStandardOutputAndIntoAFifo();
     void jsonOkAgreesWithTheErrorsFile();
+    void aStopWhileWritingKeepsThePreviousFile();
     void urlListsOutOfBounds_data();
     void urlListsOutOfBounds();
     void urlListThatNeverComesEndsOnASignal_data();
@@ -511,6 +515,29 @@ void TestCli::jsonOkAgreesWithTheErrorsFile()
         }
     }
     QVERIFY2(broken >= 8, qPrintable(errors));
+}
+
+void TestCli::aStopWhileWritingKeepsThePreviousFile()
+{
+    ResultRows rows;
+    QStringList many;
+    for (int n = 0; n < 20000; ++n)
+        many.append(QStringLiteral("http://h.test/%1").arg(n));
+    rows.append(many);
+    const std::atomic<bool> stopped{false};
+    for (const char *name : {"kept.txt", "kept.json"}) {
+        const QString path = m_dir.filePath(QString::fromLatin1(name));
+        QFile old(path);
+        QVERIFY(old.open(QIODevice::WriteOnly));
+        old.write("previous");
+        old.close();
+        QString error;
+        const bool written = QByteArray(name).endsWith(".txt")
+                                 ? TextExport::writeFile(path, TextExport::txtLines(rows), &error, &stopped)
+                                 : AtomicFile::writeStream(path, [&](QIODevice &file) { return Reports::json(Reports::Run(), rows, file, &stopped); }, &error);
+        QVERIFY(!written);
+        QCOMPARE(readAll(path), QByteArray("previous"));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
