@@ -40,12 +40,15 @@ bool writeOutput(const CliRequest::Output &output, QChar separator, const Result
         return false;
     if (output.format == QStringLiteral("xls")) {
         try {
-            const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(rows, separator), separator, output.path);
+            const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(rows, separator), separator, output.path, {}, &writing);
             if (!note.isEmpty())
                 err << note << '\n';
             return true;
         } catch (const OrvantaError &e) {
-            err << e.message() << '\n';
+            if (!writing.load())
+                err << QStringLiteral("Writing \"%1\" was interrupted; the previous file is kept.").arg(output.path) << '\n';
+            else
+                err << e.message() << '\n';
             return false;
         }
     }

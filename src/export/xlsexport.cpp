@@ -2,6 +2,7 @@
 
 #include "export/biffworkbook.h"
 #include "export/spreadsheet.h"
+#include "platform/error.h"
 
 namespace XlsExport {
 
@@ -42,7 +43,8 @@ QStringList SplitDelimited(QChar separator, const QString &line)
     return fields;
 }
 
-QString SaveAsXLS(const QStringList &lines, QChar separator, const QString &fileName, const ApplicationFactory &factory)
+QString SaveAsXLS(const QStringList &lines, QChar separator, const QString &fileName, const ApplicationFactory &factory,
+                  const std::atomic<bool> *running)
 {
     std::shared_ptr<SpreadsheetApplication> application =
         factory ? factory(QStringLiteral("Excel.Application")) : createSpreadsheetApplication(QStringLiteral("Excel.Application"));
@@ -55,6 +57,9 @@ QString SaveAsXLS(const QStringList &lines, QChar separator, const QString &file
         worksheet->Activate();
         worksheet->Select();
         for (qint64 i = 1; i <= lines.size(); ++i) {
+            // a stop request ends the export before anything is saved: the previous file stays
+            if (running && (i & 1023) == 0 && !running->load())
+                throw OrvantaError(QStringLiteral("The export to \"%1\" was stopped.").arg(fileName));
             const QStringList fields = SplitDelimited(separator, lines.at(i - 1));
             for (qint64 j = 1; j <= fields.size(); ++j) {
                 const QString &text = fields.at(j - 1);
@@ -65,6 +70,8 @@ QString SaveAsXLS(const QStringList &lines, QChar separator, const QString &file
                 worksheet->cells(i, j).setFormula(text);
             }
         }
+        if (running && !running->load())
+            throw OrvantaError(QStringLiteral("The export to \"%1\" was stopped.").arg(fileName));
         worksheet->SaveAs(fileName, 1, QString(), QString(), false, false);
     } catch (...) {
         if (workbook)

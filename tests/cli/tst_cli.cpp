@@ -1,6 +1,8 @@
 #include "cli/clirun.h"
 #include "cli/reports.h"
 #include "export/textexport.h"
+#include "export/xlsexport.h"
+#include "platform/error.h"
 #include "platform/atomicfile.h"
 #include "support/testserver.h"
 
@@ -525,16 +527,25 @@ void TestCli::aStopWhileWritingKeepsThePreviousFile()
         many.append(QStringLiteral("http://h.test/%1").arg(n));
     rows.append(many);
     const std::atomic<bool> stopped{false};
-    for (const char *name : {"kept.txt", "kept.json"}) {
+    for (const char *name : {"kept.txt", "kept.json", "kept.xls"}) {
         const QString path = m_dir.filePath(QString::fromLatin1(name));
         QFile old(path);
         QVERIFY(old.open(QIODevice::WriteOnly));
         old.write("previous");
         old.close();
         QString error;
-        const bool written = QByteArray(name).endsWith(".txt")
-                                 ? TextExport::writeFile(path, TextExport::txtLines(rows), &error, &stopped)
-                                 : AtomicFile::writeStream(path, [&](QIODevice &file) { return Reports::json(Reports::Run(), rows, file, &stopped); }, &error);
+        bool written = false;
+        if (QByteArray(name).endsWith(".txt")) {
+            written = TextExport::writeFile(path, TextExport::txtLines(rows), &error, &stopped);
+        } else if (QByteArray(name).endsWith(".json")) {
+            written = AtomicFile::writeStream(path, [&](QIODevice &file) { return Reports::json(Reports::Run(), rows, file, &stopped); }, &error);
+        } else {
+            try {
+                XlsExport::SaveAsXLS(TextExport::csvLines(rows, u';'), u';', path, {}, &stopped);
+                written = true;
+            } catch (const OrvantaError &) {
+            }
+        }
         QVERIFY(!written);
         QCOMPARE(readAll(path), QByteArray("previous"));
     }
