@@ -38,22 +38,17 @@ bool writeOutput(const CliRequest::Output &output, QChar separator, const Result
     QString error;
     if (!writing.load())
         return false;
+    bool written = false;
     if (output.format == QStringLiteral("xls")) {
         try {
             const QString note = XlsExport::SaveAsXLS(TextExport::csvLines(rows, separator), separator, output.path, {}, &writing);
             if (!note.isEmpty())
                 err << note << '\n';
-            return true;
+            written = true;
         } catch (const OrvantaError &e) {
-            if (!writing.load())
-                err << QStringLiteral("Writing \"%1\" was interrupted; the previous file is kept.").arg(output.path) << '\n';
-            else
-                err << e.message() << '\n';
-            return false;
+            error = e.message();
         }
-    }
-    bool written = false;
-    if (Reports::isReportFormat(output.format))
+    } else if (Reports::isReportFormat(output.format))
         written = AtomicFile::writeStream(
             output.path, [&](QIODevice &file) { return Reports::write(output.format, report, rows, file, &writing); }, &error);
     else

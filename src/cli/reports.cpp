@@ -1,6 +1,7 @@
 #include "cli/reports.h"
 
 #include "crawl/fetch/httpget.h"
+#include "crawl/scan/rowverdict.h"
 
 #include <QIODevice>
 #include <QXmlStreamWriter>
@@ -30,7 +31,7 @@ std::map<qint64, QList<qint64>> rowsByPage(const ResultRows &rows, bool brokenOn
 {
     std::map<qint64, QList<qint64>> byPage;
     for (qint64 i = 0; i < rows.count(); ++i) {
-        if (!brokenOnly || !rows.at(i).error().isEmpty())
+        if (!brokenOnly || RowVerdicts::isBroken(rows.at(i)))
             byPage[rows.at(i).foundOnRow].append(i);
     }
     return byPage;
@@ -51,7 +52,7 @@ qint64 brokenCount(const ResultRows &rows)
 {
     qint64 n = 0;
     for (qint64 i = 0; i < rows.count(); ++i)
-        n += rows.at(i).error().isEmpty() ? 0 : 1;
+        n += RowVerdicts::isBroken(rows.at(i)) ? 1 : 0;
     return n;
 }
 
@@ -184,7 +185,7 @@ bool junit(const Run &run, const ResultRows &rows, QIODevice &out, const std::at
     for (const auto &[page, members] : rowsByPage(rows, false)) {
         qint64 failures = 0;
         for (const qint64 row : members)
-            failures += rows.at(row).error().isEmpty() ? 0 : 1;
+            failures += RowVerdicts::isBroken(rows.at(row)) ? 1 : 0;
         xml.writeStartElement(QStringLiteral("testsuite"));
         xml.writeAttribute(QStringLiteral("name"), pageName(rows, page));
         xml.writeAttribute(QStringLiteral("tests"), QString::number(members.size()));

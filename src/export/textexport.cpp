@@ -34,16 +34,6 @@ QStringList csvLines(const ResultRows &rows, QChar separator, QChar quote)
     return lines;
 }
 
-QByteArray encode(const QStringList &lines)
-{
-    QByteArray bytes("\xEF\xBB\xBF");
-    for (const QString &line : lines) {
-        bytes += line.toUtf8();
-        bytes += "\r\n";
-    }
-    return bytes;
-}
-
 bool writeFile(const QString &path, const QStringList &lines, QString *error, const std::atomic<bool> *running)
 {
     // encoded and written a block at a time; a stop request between blocks keeps the previous file

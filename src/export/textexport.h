@@ -17,7 +17,6 @@ QStringList txtLines(const ResultRows &rows);
 QString csvLine(const QString &caption, const QStringList &status, QChar separator, QChar quote = u'"');
 QStringList csvLines(const ResultRows &rows, QChar separator, QChar quote = u'"');
 
-QByteArray encode(const QStringList &lines);
 // Returns false with `error` naming the file and the reason; once `running` falls, the writing stops
 // and the previous file stays.
 bool writeFile(const QString &path, const QStringList &lines, QString *error, const std::atomic<bool> *running = nullptr);

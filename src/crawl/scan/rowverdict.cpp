@@ -6,7 +6,7 @@ namespace RowVerdicts {
 
 RowVerdict of(const ResultRow &row)
 {
-    if (!row.error().isEmpty())
+    if (isBroken(row))
         return RowVerdict::Broken;
     if (!row.hasStatus())
         return RowVerdict::Unchecked;

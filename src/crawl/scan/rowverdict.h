@@ -19,6 +19,7 @@ enum class RowVerdict : qint8 {
 namespace RowVerdicts {
 
 RowVerdict of(const ResultRow &row);
+inline bool isBroken(const ResultRow &row) { return !row.error().isEmpty(); }
 
 // A short reason for a request that failed without a status line, for a cell of the list:
 // "Connection refused", "Host not found", "Timed out", ... ; the message itself, cut at its first
