@@ -29,7 +29,7 @@ QVariant ResultsModel::data(const QModelIndex &index, int role) const
     const auto text = [&] {
         switch (index.column()) {
         case UrlColumn:
-            return row.caption;
+            return row.caption();
         case StatusColumn:
             return statusText(row);
         default:

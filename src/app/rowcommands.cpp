@@ -36,7 +36,7 @@ void RowCommands::copyUrls() const
 {
     QString text;
     for (const qint64 row : selectedRows())
-        text += m_model.rows().at(row).caption + QStringLiteral("\r\n");
+        text += m_model.rows().at(row).caption() + QStringLiteral("\r\n");
     copyLines(text);
 }
 
@@ -66,5 +66,5 @@ void RowCommands::openRow(const QModelIndex &shown) const
 void RowCommands::open(qint64 row) const
 {
     if (m_model.rows().isValidRow(row))
-        m_openUrl(QUrl(m_model.rows().at(row).caption, QUrl::TolerantMode));
+        m_openUrl(QUrl(m_model.rows().at(row).caption(), QUrl::TolerantMode));
 }

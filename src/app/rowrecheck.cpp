@@ -26,7 +26,7 @@ bool RowRecheck::start(const std::vector<qint64> &rows, const ScanOptions &optio
     std::vector<std::pair<qint64, QString>> work;
     for (const qint64 row : rows) {
         if (m_model.rows().isValidRow(row))
-            work.emplace_back(row, m_model.rows().at(row).caption);
+            work.emplace_back(row, m_model.rows().at(row).caption());
     }
     m_running = std::make_shared<std::atomic<bool>>(true);
     // each step is carried out on the window's thread, and only while its job is the current one

@@ -3,6 +3,7 @@
 #include "app/resultsmodel.h"
 
 #include <algorithm>
+#include <string_view>
 
 ShownRowsModel::ShownRowsModel(ResultsModel &source, QObject *parent) : QAbstractProxyModel(parent), m_source(source)
 {
@@ -103,9 +104,17 @@ bool ShownRowsModel::accepts(qint32 row) const
     if (m_text.isEmpty())
         return true;
     // the URL, the status and the reason
-    return m_matcher.indexIn(QStringView(r.caption)) >= 0 || m_matcher.indexIn(ResultsModel::statusText(r)) >= 0
+    return m_matcher.indexIn(QStringView(r.caption())) >= 0 || m_matcher.indexIn(ResultsModel::statusText(r)) >= 0
            || m_matcher.indexIn(r.error()) >= 0;
 }
+
+namespace {
+// UTF-8 bytes compare in the order of their characters
+int compareUtf8(QByteArrayView a, QByteArrayView b)
+{
+    return std::string_view(a.data(), size_t(a.size())).compare(std::string_view(b.data(), size_t(b.size())));
+}
+} // namespace
 
 int ShownRowsModel::compareRows(qint32 a, qint32 b) const
 {
@@ -114,16 +123,16 @@ int ShownRowsModel::compareRows(qint32 a, qint32 b) const
     case ResultsModel::StatusColumn:
         return ResultsModel::statusText(rows.at(a)).compare(ResultsModel::statusText(rows.at(b)));
     case ResultsModel::FoundOnColumn: {
-        const qint32 pageA = rows.at(a).foundOnRow;
-        const qint32 pageB = rows.at(b).foundOnRow;
+        const qint32 pageA = rows.at(a).foundOnRow();
+        const qint32 pageB = rows.at(b).foundOnRow();
         if (pageA == pageB)
             return 0;
         if (pageA < 0 || pageB < 0)
             return pageA < 0 ? -1 : 1; // start lines first
-        return rows.at(pageA).caption.compare(rows.at(pageB).caption);
+        return compareUtf8(rows.captionUtf8(pageA), rows.captionUtf8(pageB));
     }
     default:
-        return rows.at(a).caption.compare(rows.at(b).caption);
+        return compareUtf8(rows.captionUtf8(a), rows.captionUtf8(b));
     }
 }
 

@@ -8,7 +8,7 @@ namespace {
 // 2xx green, 3xx yellow, failures red (a status line of 4xx/5xx, or a row that failed without one).
 const char *colourOf(const ResultRow &row)
 {
-    switch (row.outcome) {
+    switch (row.outcome()) {
     case RowOutcome::Ok:
         return "\x1b[32m";
     case RowOutcome::Redirect:
@@ -37,7 +37,7 @@ void CliHost::finishOpenRow()
         m_out << colour << row.firstStatus() << "\x1b[0m";
     else
         m_out << row.firstStatus();
-    m_out << '\t' << row.caption << '\n' << Qt::flush;
+    m_out << '\t' << row.caption() << '\n' << Qt::flush;
     // a reader that went away (a closed pipe) gets nothing more; the scan goes on and its files are
     // written
     if (m_out.status() != QTextStream::Ok)

@@ -14,6 +14,9 @@ public:
     CliHost(QTextStream &out, QTextStream *progress, bool colour = false);
 
     void appendRows(const QStringList &captions, qint64 foundOnRow, RowKind kind) override { m_rows.append(captions, foundOnRow, kind); }
+    // the rows live on the scan's thread: their URLs are held once, admission's list and ours
+    CaptionStore *lentCaptions() override { return &m_captions; }
+    void appendLentRows(qint64 count, qint64 foundOnRow, RowKind kind) override { m_rows.appendLent(count, foundOnRow, kind); }
     void rowError(qint64 row, const QString &message) override { m_rows.setError(row, message); }
     void addRowStatus(qint64 row, const QString &status, RowOutcome outcome) override { m_rows.addStatus(row, status, outcome); }
     void showRowCount(qint64 count) override;
@@ -31,7 +34,8 @@ public:
 private:
     void drawProgress();
 
-    ResultRows m_rows;
+    CaptionStore m_captions;
+    ResultRows m_rows{m_captions};
     QTextStream &m_out;
     QTextStream *m_progress;
     bool m_colour;

@@ -32,14 +32,14 @@ std::map<qint64, QList<qint64>> rowsByPage(const ResultRows &rows, bool brokenOn
     std::map<qint64, QList<qint64>> byPage;
     for (qint64 i = 0; i < rows.count(); ++i) {
         if (!brokenOnly || RowVerdicts::isBroken(rows.at(i)))
-            byPage[rows.at(i).foundOnRow].append(i);
+            byPage[rows.at(i).foundOnRow()].append(i);
     }
     return byPage;
 }
 
 QString pageName(const ResultRows &rows, qint64 page)
 {
-    return page < 0 ? QStringLiteral("Start URLs") : rows.at(page).caption;
+    return page < 0 ? QStringLiteral("Start URLs") : rows.at(page).caption();
 }
 
 // Why a row is broken: its failure's own text (a status line that came before the failure is no reason).
@@ -161,10 +161,10 @@ bool json(const Run &run, const ResultRows &rows, QIODevice &device, const std::
     for (qint64 i = 0; i < rows.count(); ++i) {
         const ResultRow &row = rows.at(i);
         const int code = HttpGet::responseCodeOf(row.firstStatus());
-        out << (i == 0 ? "\n" : ",\n") << "        {\"url\": " << quoted(row.caption) << ", \"status\": " << quoted(row.firstStatus())
+        out << (i == 0 ? "\n" : ",\n") << "        {\"url\": " << quoted(row.caption()) << ", \"status\": " << quoted(row.firstStatus())
             << ", \"code\": " << (code < 0 ? QByteArray("null") : number(code)) << ", \"ok\": " << flag(row.error().isEmpty())
             << ", \"error\": " << optionalText(row.error()) << ", \"foundOn\": " << optionalText(rows.foundOn(i));
-        if (row.kind == RowKind::External)
+        if (row.kind() == RowKind::External)
             out << ", \"external\": true"; // a link to another site, checked once
         out << "}";
     }
@@ -195,7 +195,7 @@ bool junit(const Run &run, const ResultRows &rows, QIODevice &out, const std::at
         for (const qint64 row : members) {
             const ResultRow &r = rows.at(row);
             xml.writeStartElement(QStringLiteral("testcase"));
-            xml.writeAttribute(QStringLiteral("name"), r.caption);
+            xml.writeAttribute(QStringLiteral("name"), r.caption());
             xml.writeAttribute(QStringLiteral("classname"), pageName(rows, page));
             if (!r.error().isEmpty()) {
                 xml.writeStartElement(QStringLiteral("failure"));
@@ -233,7 +233,7 @@ bool markdown(const Run &run, const ResultRows &rows, QIODevice &device, const s
     out << md.toUtf8();
     for (const auto &[page, members] : broken) {
         for (const qint64 row : members)
-            out << QStringLiteral("| %1 | %2 | %3 |\n").arg(cell(pageName(rows, page)), cell(rows.at(row).caption), cell(reasonOf(rows.at(row)))).toUtf8();
+            out << QStringLiteral("| %1 | %2 | %3 |\n").arg(cell(pageName(rows, page)), cell(rows.at(row).caption()), cell(reasonOf(rows.at(row)))).toUtf8();
     }
     return out.flush();
 }
@@ -244,7 +244,7 @@ QString brokenByPage(const ResultRows &rows)
     for (const auto &[page, broken] : rowsByPage(rows, true)) {
         text += (page < 0 ? pageName(rows, page) : QStringLiteral("On ") + pageName(rows, page)) + QStringLiteral(":\n");
         for (const qint64 row : broken)
-            text += QStringLiteral("  ") + rows.at(row).caption + QStringLiteral("  ") + reasonOf(rows.at(row)) + u'\n';
+            text += QStringLiteral("  ") + rows.at(row).caption() + QStringLiteral("  ") + reasonOf(rows.at(row)) + u'\n';
     }
     return text;
 }

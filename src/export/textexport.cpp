@@ -12,7 +12,7 @@ QStringList txtLines(const ResultRows &rows)
     QStringList lines;
     lines.reserve(rows.count());
     for (qint64 i = 0; i < rows.count(); ++i)
-        lines.append(rows.at(i).caption);
+        lines.append(rows.at(i).caption());
     return lines;
 }
 
@@ -30,7 +30,7 @@ QStringList csvLines(const ResultRows &rows, QChar separator, QChar quote)
     QStringList lines;
     lines.reserve(rows.count());
     for (qint64 i = 0; i < rows.count(); ++i)
-        lines.append(csvLine(rows.at(i).caption, rows.at(i).status(), separator, quote));
+        lines.append(csvLine(rows.at(i).caption(), rows.at(i).status(), separator, quote));
     return lines;
 }
 

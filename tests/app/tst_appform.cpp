@@ -289,7 +289,7 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QCOMPARE(captions(form).size(), 5);
     QCOMPARE(ctl<QLabel>(form, "StatusPanel0")->text(), QStringLiteral("Total URLs: 5"));
     QCOMPARE(ctl<QLabel>(form, "StatusPanel1")->text(), QString());
-    QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::Ok);
+    QCOMPARE(form.results().rows().at(0).outcome(), RowOutcome::Ok);
     QCOMPARE(form.results().rows().at(3).firstStatus(), QStringLiteral("HTTP/1.1 404 Not Found"));
     // the row's tooltip: what the cell shows, the page it was found on, why it failed
     const QString page = m_server.url(QStringLiteral("/site/index.html"));
@@ -313,8 +313,8 @@ void TestAppForm::scanRunsAndReturnsToIdle()
     QTRY_COMPARE(f.desktop.beeps, 2);
     QVERIFY(ctl<QAction>(form, "CheckURL1")->isEnabled());
     QCOMPARE(form.results().rows().at(0).status(), QStringList{QStringLiteral("HTTP/1.1 200 OK")});
-    QCOMPARE(form.results().rows().at(0).outcome, RowOutcome::Ok);
-    QCOMPARE(form.results().rows().at(3).outcome, RowOutcome::Failure);
+    QCOMPARE(form.results().rows().at(0).outcome(), RowOutcome::Ok);
+    QCOMPARE(form.results().rows().at(3).outcome(), RowOutcome::Failure);
     QCOMPARE(statusIcon(form, 3), AppIcons::statusIconIndex(RowVerdict::Broken));
     QCOMPARE(statusIcon(form, 0), AppIcons::statusIconIndex(RowVerdict::Ok));
     QCOMPARE(form.results().rows().at(3).error(), QStringLiteral("HTTP/1.1 404 Not Found"));

@@ -313,7 +313,8 @@ void TestAdmission::hostileInputIsDefined()
     QVERIFY2(got == QStringLiteral("rejected") || got.startsWith(memo), qPrintable(got));
     const QString lone(1, QChar(0xDC00));
     const QString other = a.admit(lone, QString(), QString());
-    QVERIFY(other == QStringLiteral("rejected") || other == lone);
+    // the list holds its URLs in UTF-8, so a lone surrogate comes back as UTF-8 writes it
+    QVERIFY(other == QStringLiteral("rejected") || other == QString::fromUtf8(lone.toUtf8()));
     for (const char *link : {"&#0;", "&#x110000;", "&#xD800;", "&#99999999999999999999;", "&", "&#", "&#x;", "&;", "&amp"})
         a.admit(QString::fromLatin1(link), memo, memo);
 }

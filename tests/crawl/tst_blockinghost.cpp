@@ -88,7 +88,7 @@ void TestBlockingHost::batchedStepsKeepTheirOrder()
     delete worker;
     QCOMPARE(target.steps, direct.steps);
     QCOMPARE(target.rows.captions(), direct.rows.captions());
-    QCOMPARE(target.rows.at(2).kind, RowKind::External); // a batch of another kind is not merged into the one before
+    QCOMPARE(target.rows.at(2).kind(), RowKind::External); // a batch of another kind is not merged into the one before
     QCOMPARE(target.panel0, QStringLiteral("Total URLs: 3"));
 }
 

@@ -260,7 +260,7 @@ void TestScanRun::oneDownloadPerDocument()
     // a row is a document: the links into it with other fragments, or none, are that row
     QCOMPARE(run.host.rows.captions(), (QStringList{m_server.url(QStringLiteral("/frag?t=") + token), once, missing}));
     QCOMPARE(run.statuses(), (QStringList{QStringLiteral("200"), QStringLiteral("200"), QStringLiteral("404")}));
-    QCOMPARE(run.host.rows.at(2).outcome, RowOutcome::Failure);
+    QCOMPARE(run.host.rows.at(2).outcome(), RowOutcome::Failure);
     QCOMPARE(run.host.rows.foundOn(2), m_server.url(QStringLiteral("/frag?t=") + token));
     QCOMPARE(run.errors.text(), u'[' + missing + QStringLiteral("] HTTP/1.1 404 Not Found"));
 }
@@ -346,7 +346,7 @@ QStringList fullRows(const ResultRows &rows)
 {
     QStringList out;
     for (qint64 i = 0; i < rows.count(); ++i)
-        out.append(rows.at(i).caption + u'|' + rows.at(i).status().join(u'/') + u'|' + QString::number(int(rows.at(i).outcome)));
+        out.append(rows.at(i).caption() + u'|' + rows.at(i).status().join(u'/') + u'|' + QString::number(int(rows.at(i).outcome())));
     return out;
 }
 } // namespace
@@ -411,7 +411,7 @@ void TestScanRun::pageWithoutATextFolder()
     else
         qputenv("TMPDIR", tmp);
     QCOMPARE(run.statuses().mid(0, 2), (QStringList{QStringLiteral("200"), QStringLiteral("200")}));
-    QCOMPARE(run.host.rows.at(2).caption, page("a.html")); // the small page's links were read
+    QCOMPARE(run.host.rows.at(2).caption(), page("a.html")); // the small page's links were read
     QVERIFY(run.host.rows.captions().contains(m_server.url(QStringLiteral("/b")))); // and the large one's
     QCOMPARE(run.host.rows.at(0).error(), QString());
     QCOMPARE(run.host.rows.at(1).error(), QString());
@@ -440,11 +440,11 @@ void TestScanRun::externalLinksCheckedOnce()
     QStringList outside;
     QStringList outsideStatus;
     for (qint64 i = 0; i < rows.count(); ++i) {
-        if (!rows.at(i).caption.startsWith(QLatin1String("http://localhost")))
+        if (!rows.at(i).caption().startsWith(QLatin1String("http://localhost")))
             continue;
-        outside.append(rows.at(i).caption);
+        outside.append(rows.at(i).caption());
         outsideStatus.append(rows.at(i).firstStatus().section(u' ', 1, 1));
-        QCOMPARE(rows.at(i).kind, RowKind::External);
+        QCOMPARE(rows.at(i).kind(), RowKind::External);
         QCOMPARE(rows.foundOn(i), start);
     }
     // each checked once, the endless answer after its headers only, the other site's page not followed
@@ -478,7 +478,7 @@ void TestScanRun::missingFragmentsReported()
     QCOMPARE(rows.captions(), (QStringList{page("anchors.html"), page("e.html"), page("c.html"), page("anchors2.html"),
                                            page("anchors.html#nowhere"), page("e.html#gone"), page("anchors2.html#absent")}));
     for (int row = 4; row < 7; ++row) {
-        QCOMPARE(rows.at(row).kind, RowKind::Fragment);
+        QCOMPARE(rows.at(row).kind(), RowKind::Fragment);
         QCOMPARE(rows.foundOn(row), page("anchors.html"));
     }
     QCOMPARE(rows.at(4).error(), QStringLiteral("Fragment #nowhere not found in ") + page("anchors.html"));

@@ -6,7 +6,8 @@
 
 LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
     : m_host(host), m_scope(settings.scope), m_maxUrls(settings.maxUrls), m_checkExternal(settings.checkExternal),
-      m_checkFragments(settings.checkFragments)
+      m_checkFragments(settings.checkFragments), m_rows(host.lentCaptions() ? *host.lentCaptions() : m_ownRows),
+      m_lent(&m_rows != &m_ownRows)
 {
     // the extension words run up to the next space; the remainder is trimmed after each word
     QString rest = TextTools::trimControl(settings.options.ignoreExtensions);
@@ -26,14 +27,31 @@ LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
 void LinkAdmission::flushRows()
 {
     // one hand-off for each run of rows of one kind
-    while (m_handedOver < qsizetype(m_rows.size())) {
+    while (m_handedOver < m_rows.count()) {
         const RowKind kind = m_kinds[size_t(m_handedOver)];
-        qsizetype end = m_handedOver + 1;
-        while (end < qsizetype(m_rows.size()) && m_kinds[size_t(end)] == kind)
+        qint64 end = m_handedOver + 1;
+        while (end < m_rows.count() && m_kinds[size_t(end)] == kind)
             ++end;
-        m_host.appendRows(QStringList(m_rows.cbegin() + m_handedOver, m_rows.cbegin() + end), m_foundOnRow, kind);
+        if (m_lent) {
+            m_host.appendLentRows(end - m_handedOver, m_foundOnRow, kind);
+        } else {
+            QStringList captions;
+            captions.reserve(end - m_handedOver);
+            for (qint64 row = m_handedOver; row < end; ++row)
+                captions.append(m_rows.text(row));
+            m_host.appendRows(captions, m_foundOnRow, kind);
+        }
         m_handedOver = end;
     }
+}
+
+QStringList LinkAdmission::rows() const
+{
+    QStringList out;
+    out.reserve(m_rows.count());
+    for (qint64 row = 0; row < m_rows.count(); ++row)
+        out.append(m_rows.text(row));
+    return out;
 }
 
 void LinkAdmission::setFoundOnRow(qint64 row)
@@ -113,7 +131,8 @@ void LinkAdmission::admit(const QString &link, const QString &source)
         return; // a scheme that is never requested (javascript:, data:, ftp:, ...)
     const QString &resolved = *admitted;
 
-    const qint64 existing = m_captions.rowOf(resolved);
+    const QByteArray resolvedUtf8 = resolved.toUtf8();
+    const qint64 existing = m_captions.rowOf(resolvedUtf8);
     // the masks are tested even for a duplicate, so an invalid mask fails at the first candidate
     if (matchesIgnoreMask(resolved))
         return;
@@ -125,10 +144,10 @@ void LinkAdmission::admit(const QString &link, const QString &source)
         // a link to another site: checked once when asked to, never followed; e-mail and telephone
         // links belong to no site
         if (m_checkExternal && LinkResolution::kindOf(resolved) != LinkResolution::Kind::Contact)
-            appendRow(resolved, RowKind::External);
+            appendRow(resolvedUtf8, RowKind::External);
         return;
     }
-    noteFragment(fragment, appendRow(resolved, RowKind::Link));
+    noteFragment(fragment, appendRow(resolvedUtf8, RowKind::Link));
 }
 
 void LinkAdmission::noteFragment(const QString &fragment, qint64 documentRow)
@@ -143,29 +162,30 @@ void LinkAdmission::noteFragment(const QString &fragment, qint64 documentRow)
 
 void LinkAdmission::addFragmentRow(const QString &caption, qint64 foundOnRow)
 {
-    if (m_captions.contains(caption))
+    const QByteArray captionUtf8 = caption.toUtf8();
+    if (m_captions.rowOf(captionUtf8) >= 0)
         return;
     if (foundOnRow != m_foundOnRow) {
         flushRows(); // the rows before it were found on another page
         m_foundOnRow = foundOnRow;
     }
-    appendRow(caption, RowKind::Fragment);
+    appendRow(captionUtf8, RowKind::Fragment);
 }
 
-qint64 LinkAdmission::appendRow(const QString &caption, RowKind kind)
+qint64 LinkAdmission::appendRow(QByteArrayView caption, RowKind kind)
 {
-    if (m_maxUrls > 0 && qint64(m_rows.size()) >= m_maxUrls) {
+    if (m_maxUrls > 0 && m_rows.count() >= m_maxUrls) {
         m_limitReached = true; // the list is as long as the run allows
         return -1;
     }
-    m_rows.push_back(caption);
+    m_rows.append(caption);
     m_kinds.push_back(kind);
     m_captions.addLast();
     // a page of very many links is handed over in parts, so no second list of all of them is built
     constexpr qsizetype kHandOverPart = 4096;
-    if (qsizetype(m_rows.size()) - m_handedOver >= kHandOverPart)
+    if (m_rows.count() - m_handedOver >= kHandOverPart)
         flushRows();
-    return qint64(m_rows.size()) - 1;
+    return m_rows.count() - 1;
 }
 
 void LinkAdmission::ExtractLinks(const QByteArray &pageText, PageLinks::Format format, const QString &pageUrl,

@@ -44,8 +44,8 @@ public:
 
     // Hands rows admitted since the last hand-off to the host.
     void flushRows();
-    qint64 rowCount() const { return qint64(m_rows.size()); }
-    const QString &row(qint64 index) const { return m_rows[size_t(index)]; }
+    qint64 rowCount() const { return m_rows.count(); }
+    QString row(qint64 index) const { return m_rows.text(index); }
     RowKind kind(qint64 index) const { return m_kinds[size_t(index)]; }
 
     // With fragments checked: each link with a fragment into a document row of the scan, as admitted.
@@ -59,7 +59,7 @@ public:
     // A row for a fragment its document does not hold, found on the page of row `foundOnRow`;
     // nothing when the list holds that caption already or is full.
     void addFragmentRow(const QString &caption, qint64 foundOnRow);
-    QStringList rows() const { return QStringList(m_rows.cbegin(), m_rows.cend()); }
+    QStringList rows() const;
     // Set once a link was not admitted because the list holds the run's largest number of rows.
     bool limitReached() const { return m_limitReached; }
 
@@ -70,7 +70,7 @@ private:
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link);
-    qint64 appendRow(const QString &caption, RowKind kind); // the new row, or -1 when the list is full
+    qint64 appendRow(QByteArrayView caption, RowKind kind); // the new row, or -1 when the list is full
     void noteFragment(const QString &fragment, qint64 documentRow);
 
     ScanHost &m_host;
@@ -89,10 +89,13 @@ private:
     bool m_checkFragments;
     std::vector<FragmentLink> m_fragmentLinks;
 
-    std::deque<QString> m_rows;      // the captions, in list order (the scan is the only appender)
+    // the captions, in list order (the scan is the only appender): the host's, when it lends them
+    CaptionStore m_ownRows;
+    CaptionStore &m_rows;
+    bool m_lent;
     std::deque<RowKind> m_kinds;     // beside them
     CaptionIndex m_captions{m_rows}; // the duplicate test over those captions
-    qsizetype m_handedOver = 0;
+    qint64 m_handedOver = 0;
     qint64 m_foundOnRow = -1;
     bool m_limitReached = false;
 };

@@ -2,19 +2,19 @@
 
 #include <QHash>
 
-qsizetype CaptionIndex::slotOf(const QString &caption) const
+qsizetype CaptionIndex::slotOf(QByteArrayView caption) const
 {
     const size_t mask = m_slots.size() - 1;
     size_t slot = qHash(caption) & mask;
     for (;;) {
         const qint32 row = m_slots[slot];
-        if (row < 0 || m_captions[size_t(row)] == caption)
+        if (row < 0 || m_captions.utf8(row) == caption)
             return qsizetype(slot);
         slot = (slot + 1) & mask;
     }
 }
 
-qint64 CaptionIndex::rowOf(const QString &caption) const
+qint64 CaptionIndex::rowOf(QByteArrayView caption) const
 {
     if (m_slots.empty())
         return -1;
@@ -25,8 +25,8 @@ void CaptionIndex::addLast()
 {
     if (qsizetype(m_used + 1) * 2 > qsizetype(m_slots.size()))
         grow();
-    const qint32 row = qint32(m_captions.size() - 1);
-    const qsizetype slot = slotOf(m_captions[size_t(row)]);
+    const qint32 row = qint32(m_captions.count() - 1);
+    const qsizetype slot = slotOf(m_captions.utf8(row));
     if (m_slots[size_t(slot)] >= 0)
         return; // the same caption twice: the first row stands for both
     m_slots[size_t(slot)] = row;
@@ -39,6 +39,6 @@ void CaptionIndex::grow()
     m_slots.assign(old.empty() ? 16 : old.size() * 2, -1);
     for (const qint32 row : old) {
         if (row >= 0)
-            m_slots[size_t(slotOf(m_captions[size_t(row)]))] = row;
+            m_slots[size_t(slotOf(m_captions.utf8(row)))] = row;
     }
 }

@@ -10,7 +10,7 @@ RowVerdict of(const ResultRow &row)
         return RowVerdict::Broken;
     if (!row.hasStatus())
         return RowVerdict::Unchecked;
-    switch (row.outcome) {
+    switch (row.outcome()) {
     case RowOutcome::Ok:
         return RowVerdict::Ok;
     case RowOutcome::Redirect:
