@@ -6,6 +6,7 @@
 #include "support/testserver.h"
 
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QTest>
 #include <QUrl>
 
@@ -32,6 +33,7 @@ private slots:
     void stopReachesATricklingTransfer();
     void parallelWalkGivesTheSameResults();
     void parallelStopShowsNothingAhead();
+    void slowRowHoldsNoOtherStatus();
     void pageWithoutATextFolder_data();
     void pageWithoutATextFolder();
     void externalLinksCheckedOnce_data();
@@ -364,7 +366,16 @@ void TestScanRun::parallelWalkGivesTheSameResults()
     QVERIFY(one.host.rows.count() > 20);
     QCOMPARE(fullRows(eight.host.rows), fullRows(one.host.rows));
     QCOMPARE(eight.errors.text(), one.errors.text());
-    QCOMPARE(eight.host.steps, one.host.steps); // every status step, in the same order
+    // every step; the rows' own steps in the same order (a row ahead may get its status earlier)
+    const auto rowSteps = [](QStringList steps) {
+        steps.removeIf([](const QString &step) { return step.startsWith(QLatin1String("status ")); });
+        return steps;
+    };
+    QCOMPARE(rowSteps(eight.host.steps), rowSteps(one.host.steps));
+    QStringList sortedOne = one.host.steps, sortedEight = eight.host.steps;
+    sortedOne.sort();
+    sortedEight.sort();
+    QCOMPARE(sortedEight, sortedOne);
     QVERIFY(one.errors.text().contains(QStringLiteral("Read timed out after 500 ms")));
 }
 
@@ -380,14 +391,41 @@ void TestScanRun::parallelStopShowsNothingAhead()
             run.running = false;
     };
     run.collect(s);
+    s.options.responseTimeout = 500;
+    Run full;
+    full.collect(s);
     QVERIFY(run.host.rows.count() > 3);
     // the row being loaded at the stop shows its status when its request had started, else nothing
-    // (on a slow machine, a sanitizer build, it may not have started yet); every row after it nothing
+    // (on a slow machine, a sanitizer build, it may not have started yet); the rows before it theirs;
+    // a row after it nothing, unless its request had finished before the stop: then its own status
     for (qint64 i = 0; i < run.host.rows.count(); ++i) {
-        if (i != 2)
-            QCOMPARE(run.host.rows.at(i).status().isEmpty(), i > 2);
+        if (i < 2)
+            QVERIFY(!run.host.rows.at(i).status().isEmpty());
+        else if (i > 2 && run.host.rows.at(i).hasStatus())
+            QCOMPARE(run.host.rows.at(i).status(), full.host.rows.at(i).status());
     }
     QCOMPARE(run.host.steps.last(), QStringLiteral("end"));
+}
+
+void TestScanRun::slowRowHoldsNoOtherStatus()
+{
+    // the first row trickles until its time limit; the twenty after it, more than the requests ahead
+    // at first, get their statuses while the walk still waits for it
+    QString start = m_server.url(QStringLiteral("/trickle?s=30")) + u'\n';
+    for (int i = 0; i < 20; ++i)
+        start += m_server.url(QStringLiteral("/ok?n=%1").arg(i)) + u'\n';
+    RunSettings s = settings(start, true, false); // the start pages are read, so the first one trickles
+    s.parallel = 2;
+    s.options.requestTimeLimit = 3000;
+    Run run;
+    run.collect(s);
+    QCOMPARE(run.host.rows.count(), 22); // and the link the pages share
+    const QStringList statusSteps = run.host.steps.filter(QRegularExpression(QStringLiteral("^status ")));
+    QCOMPARE(statusSteps.size(), 22);
+    QVERIFY2(statusSteps.at(20).startsWith(QLatin1String("status 0 ")), qPrintable(statusSteps.join(u'\n')));
+    QVERIFY(run.errors.text().contains(QStringLiteral("Request took longer than 3000 ms")));
+    for (qint64 i = 1; i < 21; ++i)
+        QVERIFY(run.host.rows.at(i).firstStatus().contains(QLatin1String("200")));
 }
 
 void TestScanRun::pageWithoutATextFolder_data()

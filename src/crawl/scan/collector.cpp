@@ -25,11 +25,27 @@ QString decodedFragment(const QString &fragment)
 }
 } // namespace
 
-FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead, const Prefetcher::Job &job)
+void TCollector::recordAhead(qint64 row, const FetchedPage &page)
+{
+    if (page.stopped || page.escaped)
+        return; // nothing to show, or an error the walk records in its turn
+    if (page.failed)
+        m_host.rowError(row, page.failure);
+    m_host.addRowStatus(row, page.status, page.outcome);
+    m_recordedAhead.insert(row);
+}
+
+FetchedPage TCollector::GetURL(const QString &url, qint64 row, Prefetcher *ahead, const Prefetcher::Job &job,
+                               const Prefetcher::FinishedAhead &finished)
 {
     FetchedPage page;
     if (ahead) {
-        page = ahead->take(row);
+        page = ahead->take(row, finished);
+        if (m_recordedAhead.erase(row)) {
+            // its status was recorded when it finished; its error entry keeps the walk's order
+            PageFetch::recordFailure(page, url, m_errors);
+            return page;
+        }
     } else {
         HttpGet::Context context{m_connections.get(), nullptr, &m_running};
         context.headersOnly = job.headersOnly;
@@ -133,13 +149,23 @@ void TCollector::CollectNow()
         FetchedPage page;
         try {
             m_host.showLoading(rowUrl);
-            if (ahead && !contact) {
-                for (; requested < rows.rowCount() && requested < i + kAheadFactor * parallel; ++requested) {
+            // rows up to four windows ahead are requested, and as many more as have finished while
+            // the walk waits (up to eight times that), so one slow row does not hold the others
+            const auto requestAhead = [&] {
+                const qint64 finishedAhead = qMin(qint64(m_recordedAhead.size()), qint64(8) * kAheadFactor * parallel);
+                for (; requested < rows.rowCount() && requested < i + kAheadFactor * parallel + finishedAhead; ++requested) {
                     if (requestable(requested))
                         ahead->request(jobFor(requested, startCount));
                 }
-            }
-            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr, job);
+            };
+            if (ahead && !contact)
+                requestAhead();
+            // a row ahead that finishes while the walk waits gets its status at once
+            const auto finished = [&](qint64 row, const FetchedPage &early) {
+                recordAhead(row, early);
+                requestAhead();
+            };
+            page = GetURL(rowUrl, i, ahead && !contact ? ahead.get() : nullptr, job, finished);
             if (page.stopped) {
                 m_host.rowStopped(); // stopped on the wire: the row shows nothing, like the rows not reached
                 break;

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <QByteArray>
 #include <QString>
@@ -46,7 +47,11 @@ private:
     // failure, then writes its status; returns the page. A page stopped on the wire is returned as it
     // came, with nothing recorded. Throws OrvantaError when the body could not be handled (the row
     // then gets no status).
-    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead, const Prefetcher::Job &job);
+    // `finished` is told of rows ahead that finish while the walk waits for this one.
+    FetchedPage GetURL(const QString &url, qint64 row, Prefetcher *ahead, const Prefetcher::Job &job,
+                       const Prefetcher::FinishedAhead &finished = {});
+    // A row ahead that finished: its status and failure recorded now, before the walk reaches it.
+    void recordAhead(qint64 row, const FetchedPage &page);
     // What the walk asks of a row: links, ids, or only its status; a gentle pace for another site.
     Prefetcher::Job jobFor(qint64 row, qint64 startCount) const;
     // Each link's fragment against the ids of its document: a missing one becomes a broken row of its
@@ -66,5 +71,6 @@ private:
     {
         void operator()(CURLM *cache) const { HttpGet::freeConnectionCache(cache); }
     };
+    std::unordered_set<qint64> m_recordedAhead; // rows ahead of the walk whose status is recorded
     std::unique_ptr<CURLM, FreeConnections> m_connections; // the walk's own, when it fetches by itself
 };

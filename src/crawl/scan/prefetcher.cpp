@@ -31,16 +31,39 @@ void Prefetcher::request(Job job)
     m_changed.notify_all();
 }
 
-FetchedPage Prefetcher::take(qint64 row)
+FetchedPage Prefetcher::take(qint64 row, const FinishedAhead &finished)
 {
     std::unique_lock<std::mutex> guard(m_lock);
     m_waitingFor = row;
     m_budget.setWaitingRow(row); // this row's body may grow whatever the others hold
     m_changed.notify_all();      // a worker held back by the budget may start this row now
-    m_changed.wait(guard, [&] { return m_done.count(row) > 0; });
+    std::vector<std::pair<qint64, const FetchedPage *>> ahead;
+    const auto unshown = [&] {
+        ahead.clear();
+        if (finished) {
+            for (const auto &[done, page] : m_done) {
+                if (done != row && !m_shown.count(done))
+                    ahead.emplace_back(done, &page);
+            }
+        }
+        return !ahead.empty();
+    };
+    for (;;) {
+        m_changed.wait(guard, [&] { return m_done.count(row) > 0 || unshown(); });
+        if (m_done.count(row))
+            break;
+        // only this thread takes results, so the finished pages stay where they are while it looks
+        for (const auto &shown : ahead)
+            m_shown.insert(shown.first);
+        guard.unlock();
+        for (const auto &[done, page] : ahead)
+            finished(done, *page);
+        guard.lock();
+    }
     m_waitingFor = -1;
     FetchedPage page = std::move(m_done[row]);
     m_done.erase(row);
+    m_shown.erase(row);
     m_budget.release(page.textBytes());
     m_changed.notify_all();
     return page;

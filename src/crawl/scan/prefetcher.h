@@ -8,8 +8,10 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -39,8 +41,11 @@ public:
     };
     static constexpr int kPerOutsideHost = 2;
     void request(Job job);
-    // Waits for the row's result. The row must have been requested.
-    FetchedPage take(qint64 row);
+    // Waits for the row's result. The row must have been requested. Meanwhile each other row that
+    // finishes is shown to `finished` once, at once (on the caller's thread, the lock not held), so
+    // its status can be recorded before the walk reaches it; the result stays to be taken.
+    using FinishedAhead = std::function<void(qint64 row, const FetchedPage &page)>;
+    FetchedPage take(qint64 row, const FinishedAhead &finished = {});
 
 private:
     void work();
@@ -52,6 +57,7 @@ private:
     std::deque<Job> m_queue;
     std::map<QString, int> m_runningPerHost; // requests running now to each outside host
     std::map<qint64, FetchedPage> m_done;
+    std::set<qint64> m_shown; // finished rows shown to a waiting take(), not taken yet
     qint64 m_waitingFor = -1; // the row take() waits for
     BodyBudget m_budget{kBudget};
 public:
