@@ -24,7 +24,7 @@ measure() {
 }
 measure "one 64 MiB page" --parallel 1 "$base/big?mb=64"
 measure "32 pages of 64 MiB, --parallel 32" --parallel 32 "$base/hub?n=32&mb=64"
-measure "a page of a million links" --parallel 8 "$base/many?n=1000000"
+measure "a page of a million links" --parallel 8 --scope all "$base/many?n=1000000"
 measure "50 MiB of unclosed tags" --parallel 1 "$base/tags?mb=50"
 measure "50 MiB of nested elements" --parallel 1 "$base/deep?mb=50"
 measure "1.2 MB of '<base ' with one '>'" --parallel 1 "$base/quadratic?kb=1200"

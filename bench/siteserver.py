@@ -7,12 +7,15 @@ them (absolute paths, "./", "../p/", fragments, blanks inside the quotes) and a 
 Page 1 has a <base href>; page 0 links a folder whose address redirects (/docs -> /docs/, whose links
 are relative) and a query of itself. 2 000 pages make 2 045 documents, 40 of them broken. Every page
 is reachable from /p/0.html. A sitemap lists every page. --latency adds a delay to every answer;
---log FILE appends every requested path. Connections are kept alive.
+--log FILE appends every requested path. Connections are kept alive. --write DIR writes the site as
+files into DIR instead (for a static server: a folder address answers with its index.html, and a
+folder without its slash redirects), prints "documents broken" and ends.
 Prints the port as one line and "documents broken" as a second, then serves until its standard input
 closes.
 """
 import argparse
 import http.server
+import os
 import random
 import threading
 import time
@@ -82,8 +85,19 @@ def main():
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--latency", type=float, default=0.0, help="milliseconds added to every answer")
     parser.add_argument("--log", default=None, help="append the path of every request to this file")
+    parser.add_argument("--write", default=None, help="write the site into this folder and end")
     args = parser.parse_args()
     site, expected, expected_broken = build_site(args.pages, args.links, args.seed)
+    if args.write:
+        for path, body in site.items():
+            target = os.path.join(args.write, path.lstrip("/"))
+            if path.endswith("/"):
+                target = os.path.join(target, "index.html")
+            os.makedirs(os.path.dirname(target), exist_ok=True)
+            with open(target, "wb") as out:
+                out.write(body)
+        print(f"{expected} {expected_broken}")
+        return
     log = open(args.log, "a", buffering=1) if args.log else None
     log_lock = threading.Lock()
     delay = args.latency / 1000.0

@@ -306,6 +306,12 @@ void TestFetch::textAcrossDecodingPieces_data()
     QTest::newRow("UTF-8 sequence across the boundary") << QByteArray("\xC3\xA9x") << QStringLiteral("\u00e9x\r\n");
     QTest::newRow("invalid byte after the first piece: windows-1252") << QByteArray("ab\xE9") << QStringLiteral("ab\u00e9\r\n");
     QTest::newRow("NUL after the first piece") << QByteArray("c\0d\ne", 5) << QStringLiteral("c\r\n");
+    // UTF-8 as the encoding standard has it; anything else is read as windows-1252
+    QTest::newRow("four-byte sequence across the boundary") << QByteArray("\xF0\x9F\x98\x80") << QStringLiteral("\U0001F600\r\n");
+    QTest::newRow("a surrogate: windows-1252") << QByteArray("\xED\xA0\x80") << QStringLiteral("\u00ed\u00a0\u20ac\r\n");
+    QTest::newRow("an overlong form: windows-1252") << QByteArray("\xC0\xAF") << QStringLiteral("\u00c0\u00af\r\n");
+    QTest::newRow("above U+10FFFF: windows-1252") << QByteArray("\xF4\x90\x80\x80") << QStringLiteral("\u00f4\u0090\u20ac\u20ac\r\n");
+    QTest::newRow("the page ends inside a sequence: windows-1252") << QByteArray("x\xE2\x82") << QStringLiteral("x\u00e2\u201a\r\n");
 }
 
 void TestFetch::textAcrossDecodingPieces()

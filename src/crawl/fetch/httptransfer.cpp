@@ -67,6 +67,18 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
     return length;
 }
 
+// Room for `more` bytes at the end of the body, grown by half at a time. Grown this way the block is
+// resized in place (the allocator moves a large block without copying it); an append beyond the room
+// would copy the body to a new block, holding it twice for a moment.
+void makeRoom(QByteArray &body, qint64 more)
+{
+    const qint64 needed = body.size() + more;
+    if (needed <= body.capacity())
+        return;
+    const qint64 grown = qMin<qint64>(HttpGet::kBodyCap, body.capacity() + body.capacity() / 2);
+    body.reserve(qsizetype(qMax(needed, grown)));
+}
+
 size_t onBody(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
@@ -85,10 +97,12 @@ size_t onBody(char *data, size_t size, size_t count, void *user)
     }
     const qint64 room = HttpGet::kBodyCap - t->body.size();
     if (qint64(length) > room) {
+        makeRoom(t->body, room);
         t->body.append(data, qsizetype(room));
         t->capped = true;
         return 0; // stops the transfer
     }
+    makeRoom(t->body, qint64(length));
     t->body.append(data, qsizetype(length));
     return length;
 }

@@ -2,10 +2,10 @@
 
 #include "platform/error.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QStringDecoder>
 #include <QTemporaryFile>
+#include <cstring>
 #include <memory>
 #include <optional>
 
@@ -71,28 +71,124 @@ enum class Decoding {
     Lenient,   // decoded and written as UTF-8, invalid bytes replaced
 };
 
+// Checks UTF-8 as the encoding standard defines it: no overlong forms, no surrogates, nothing above
+// U+10FFFF. Returns how many bytes at the end start a sequence the piece cuts off (to be checked with
+// what follows), or -1 at the first invalid byte.
+qsizetype checkUtf8(QByteArrayView piece)
+{
+    const auto *p = reinterpret_cast<const uchar *>(piece.data());
+    const auto *end = p + piece.size();
+    while (p < end) {
+        // runs of ASCII, eight bytes at a time
+        while (end - p >= 8) {
+            quint64 word;
+            std::memcpy(&word, p, sizeof word);
+            if (word & 0x8080808080808080ULL)
+                break;
+            p += 8;
+        }
+        if (p == end)
+            break;
+        const uchar lead = *p;
+        if (lead < 0x80) {
+            ++p;
+            continue;
+        }
+        int follow = 0;
+        uchar low = 0x80, high = 0xBF; // the range of the first continuation byte
+        if (lead >= 0xC2 && lead <= 0xDF)
+            follow = 1;
+        else if (lead == 0xE0)
+            follow = 2, low = 0xA0;
+        else if ((lead >= 0xE1 && lead <= 0xEC) || lead == 0xEE || lead == 0xEF)
+            follow = 2;
+        else if (lead == 0xED)
+            follow = 2, high = 0x9F;
+        else if (lead == 0xF0)
+            follow = 3, low = 0x90;
+        else if (lead >= 0xF1 && lead <= 0xF3)
+            follow = 3;
+        else if (lead == 0xF4)
+            follow = 3, high = 0x8F;
+        else
+            return -1;
+        for (int k = 1; k <= follow; ++k) {
+            if (p + k == end)
+                return end - p; // cut off here
+            const uchar byte = p[k];
+            if (byte < (k == 1 ? low : 0x80) || byte > (k == 1 ? high : 0xBF))
+                return -1;
+        }
+        p += follow + 1;
+    }
+    return 0;
+}
+
+// Where the page's bytes are read from in pieces: the body itself, or its temporary file.
+class PieceSource
+{
+public:
+    explicit PieceSource(QByteArrayView body) : m_body(body) {}
+    explicit PieceSource(QIODevice &file) : m_file(&file) {}
+
+    void seek(qint64 at)
+    {
+        m_at = at;
+        if (m_file && !m_file->seek(at))
+            throw OrvantaError(m_file->errorString());
+    }
+    // The next piece; empty at the end. Valid until the next call.
+    QByteArrayView next()
+    {
+        if (!m_file) {
+            const qint64 size = qMin(kPiece, m_body.size() - m_at);
+            const QByteArrayView piece = m_body.sliced(m_at, size);
+            m_at += size;
+            return piece;
+        }
+        m_buffer = m_file->read(kPiece);
+        if (auto *onDisk = qobject_cast<QFileDevice *>(m_file); onDisk && onDisk->error() != QFileDevice::NoError)
+            throw OrvantaError(onDisk->errorString());
+        m_at += m_buffer.size();
+        return m_buffer;
+    }
+    // The last `bytes` of the piece are read again with the next one.
+    void back(qint64 bytes) { seek(m_at - bytes); }
+
+private:
+    QByteArrayView m_body;
+    QIODevice *m_file = nullptr;
+    qint64 m_at = 0;
+    QByteArray m_buffer;
+};
+
 // Reads the page from `offset` into `out`, piece by piece, as `how` says.
-bool decodeFile(QIODevice &file, qint64 offset, QStringDecoder decoder, Decoding how, qint64 reserve, QByteArray &out)
+bool decodeFile(PieceSource &source, qint64 offset, QStringDecoder decoder, Decoding how, qint64 reserve, QByteArray &out)
 {
     out.clear();
     out.reserve(reserve);
-    if (!file.seek(offset))
-        throw OrvantaError(file.errorString());
+    source.seek(offset);
     LineEndWriter writer(out);
     for (;;) {
-        const QByteArray piece = file.read(kPiece);
+        const QByteArrayView piece = source.next();
         if (piece.isEmpty())
             break;
+        if (how == Decoding::CheckUtf8) {
+            // valid UTF-8 is copied as it is; a sequence cut off at the end of a piece is checked with
+            // the next one
+            const qsizetype cut = checkUtf8(piece);
+            if (cut < 0 || cut == piece.size())
+                return false; // an invalid byte, or the text ends inside a sequence
+            writer.add(piece.first(piece.size() - cut));
+            if (cut > 0)
+                source.back(cut);
+            continue;
+        }
         const QString decoded = decoder.decode(piece);
         if (how != Decoding::Lenient && decoder.hasError())
             return false;
-        if (how == Decoding::CheckUtf8)
-            writer.add(piece);
-        else
-            writer.add(decoded.toUtf8());
+        writer.add(decoded.toUtf8());
     }
-    if (auto *onDisk = qobject_cast<QFileDevice *>(&file); onDisk && onDisk->error() != QFileDevice::NoError)
-        throw OrvantaError(onDisk->errorString());
     writer.finish();
     return true;
 }
@@ -161,14 +257,9 @@ QByteArray fromBody(QByteArray body)
     // a small page is decoded where it is; a large one from a temporary file, so its bytes and its
     // text are not held at once
     std::unique_ptr<QTemporaryFile> spilled = size > kKeptInMemory ? spillToDisk(body) : nullptr;
-    QBuffer inMemory;
     if (spilled)
         body = QByteArray(); // from here on the page is in the file only
-    else
-        inMemory.setBuffer(&body);
-    QIODevice &file = spilled ? static_cast<QIODevice &>(*spilled) : inMemory;
-    if (!spilled)
-        inMemory.open(QIODevice::ReadOnly);
+    PieceSource file = spilled ? PieceSource(*spilled) : PieceSource(body);
 
     QByteArray text;
     if (const int utf16 = head.startsWith("\xFF\xFE") || head.startsWith("\xFE\xFF") ? 0 : utf16WithoutMark(head)) {

@@ -62,7 +62,7 @@ private:
     BodyBudget m_budget{kBudget};
 public:
     // what the bodies and texts ahead of the walk may hold at once, however many requests run
-    static constexpr qint64 kBudget = qint64(16) * 1024 * 1024;
+    static constexpr qint64 kBudget = qint64(4) * 1024 * 1024;
 private:
     std::atomic<bool> m_cancel{false};
     bool m_stopping = false;
