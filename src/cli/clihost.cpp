@@ -37,7 +37,18 @@ void CliHost::finishOpenRow()
         m_out << colour << row.firstStatus() << "\x1b[0m";
     else
         m_out << row.firstStatus();
-    m_out << '\t' << row.caption() << '\n' << Qt::flush;
+    m_out << '\t' << row.caption() << '\n';
+    // the lines go out at least ten times a second, not each on its own
+    if (!m_sinceFlush.isValid() || m_sinceFlush.elapsed() >= 100)
+        flushOut();
+}
+
+void CliHost::flushOut()
+{
+    if (m_outClosed)
+        return;
+    m_out << Qt::flush;
+    m_sinceFlush.start();
     // a reader that went away (a closed pipe) gets nothing more; the scan goes on and its files are
     // written
     if (m_out.status() != QTextStream::Ok)
@@ -70,6 +81,7 @@ void CliHost::rowStopped()
 void CliHost::endOfRun()
 {
     finishOpenRow();
+    flushOut();
     m_loading.clear();
     if (m_progress)
         *m_progress << "\r\x1b[K" << Qt::flush;

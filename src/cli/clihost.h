@@ -3,6 +3,8 @@
 #include "crawl/scan/resultrows.h"
 #include "crawl/scan/scanhost.h"
 
+#include <QElapsedTimer>
+
 class QTextStream;
 
 // The command-line program's side of the scan: the rows in memory, one line "status TAB URL" on the
@@ -26,6 +28,8 @@ public:
 
     // Prints the row being walked, if any (also after a run that ended by an error).
     void finishOpenRow();
+    // Sends the lines printed so far.
+    void flushOut();
     // No status lines on the output at all (a report goes there instead).
     void printNoRows() { m_outClosed = true; }
     const ResultRows &rows() const { return m_rows; }
@@ -42,6 +46,7 @@ private:
     qint64 m_walked = 0;
     bool m_rowOpen = false;
     bool m_outClosed = false; // standard output failed: no more status lines
+    QElapsedTimer m_sinceFlush;
     QString m_count;
     QString m_loading;
 };

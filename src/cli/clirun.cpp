@@ -124,6 +124,7 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
         if (failed) {
             collector.admission().flushRows();
             host.finishOpenRow();
+            host.flushOut();
         }
         limitReached = collector.admission().limitReached();
     }

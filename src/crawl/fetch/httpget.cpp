@@ -14,13 +14,16 @@ namespace HttpGet {
 
 int responseCodeOf(const QString &statusLine)
 {
-    const QStringList fields = statusLine.split(u' ');
-    if (fields.size() < 2)
+    // the second field between single spaces
+    const qsizetype space = statusLine.indexOf(u' ');
+    if (space < 0)
         return -1;
-    QString number = fields.at(1);
+    QStringView number = QStringView(statusLine).sliced(space + 1);
+    if (const qsizetype end = number.indexOf(u' '); end >= 0)
+        number = number.first(end);
     const qsizetype dot = number.indexOf(u'.');
     if (dot >= 0)
-        number.truncate(dot);
+        number = number.first(dot);
     bool ok = false;
     const int code = number.toInt(&ok);
     return ok ? code : -1;

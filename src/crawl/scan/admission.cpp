@@ -15,6 +15,7 @@ LinkAdmission::LinkAdmission(const RunSettings &settings, ScanHost &host)
         const qsizetype space = rest.indexOf(u' ');
         const QString word = space < 0 ? rest : rest.left(space);
         m_extensionSuffixes.append(u'.' + word);
+        m_extensionLastChars.append(m_extensionSuffixes.last().back());
         rest = space < 0 ? QString() : TextTools::trimControl(rest.mid(space));
     }
     const QString masks = TextTools::trimControl(settings.ignoreUrlsText);
@@ -72,8 +73,11 @@ void LinkAdmission::setScopeReference(const QString &url)
 
 bool LinkAdmission::hasIgnoredExtension(const QString &link) const
 {
+    // only the suffixes that end in the link's last character are compared
+    if (link.isEmpty() || !m_extensionLastChars.contains(link.back()))
+        return false;
     for (const QString &suffix : m_extensionSuffixes) {
-        if (link.endsWith(suffix))
+        if (suffix.back() == link.back() && link.endsWith(suffix))
             return true;
     }
     return false;

@@ -77,6 +77,7 @@ private:
     ScopeChoice m_scope;
     qint64 m_maxUrls;
     QStringList m_extensionSuffixes; // "." + each ignored extension word
+    QString m_extensionLastChars;    // the last character of each
     std::vector<UrlMask> m_ignoreUrls;
     QString m_scopeReference;
     SiteScope::Site m_scopeSite; // the site of the scope reference
