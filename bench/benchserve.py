@@ -15,7 +15,10 @@ def send_body(handler, status, body, content_type="text/html"):
 
 
 class QuietServer(http.server.ThreadingHTTPServer):
-    """A client that closes a kept-alive connection (at its exit) is no error worth a trace."""
+    """A client that closes a kept-alive connection (at its exit) is no error worth a trace. Room for
+    many connections at once: beyond the listen queue, a connection waits a second for its retry."""
+
+    request_queue_size = 128
 
     def handle_error(self, request, client_address):
         if not isinstance(sys.exc_info()[1], OSError):

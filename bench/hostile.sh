@@ -23,7 +23,7 @@ measure() {
   echo "$label: rows $(wc -l < "$tmp/out"), wall ${seconds}s, peak RSS $((kb / 1024)) MiB"
 }
 measure "one 64 MiB page" --parallel 1 "$base/big?mb=64"
-measure "32 pages of 64 MiB, --parallel 32" --parallel 32 "$base/hub?n=32&mb=64"
+measure "32 pages of 64 MiB, read (-r), --parallel 32" -r --parallel 32 "$base/hub?n=32&mb=64"
 measure "a page of a million links" --parallel 8 --scope all "$base/many?n=1000000"
 measure "50 MiB of unclosed tags" --parallel 1 "$base/tags?mb=50"
 measure "50 MiB of nested elements" --parallel 1 "$base/deep?mb=50"

@@ -1,6 +1,13 @@
 # Sourced by the benchmark scripts: start_site [siteserver.py options] starts the generated site on
 # 127.0.0.1, sets SITE_URL to its first page, SITE_DOCUMENTS and SITE_BROKEN to what a scan must find,
 # and stops the server when the script exits.
+# on_exit COMMANDS adds to what runs when the script exits (both servers may run at once).
+ON_EXIT=
+on_exit() {
+  ON_EXIT="$ON_EXIT$1;"
+  trap 'eval "$ON_EXIT"' EXIT
+}
+
 start_site() {
   local here fifo
   here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
@@ -9,7 +16,7 @@ start_site() {
   python3 "$here/siteserver.py" "$@" <&3 > "$fifo.port" &
   SITE_PID=$!
   SITE_TMP=$fifo
-  trap 'exec 3>&-; kill $SITE_PID 2>/dev/null; rm -f "$SITE_TMP" "$SITE_TMP".*' EXIT
+  on_exit 'exec 3>&-; kill $SITE_PID 2>/dev/null; rm -f "$SITE_TMP" "$SITE_TMP".*'
   for _ in $(seq 100); do [ "$(wc -l < "$fifo.port")" -ge 2 ] && break; sleep 0.1; done
   SITE_URL="http://127.0.0.1:$(head -n1 "$fifo.port")/p/0.html"
   read -r SITE_DOCUMENTS SITE_BROKEN < <(sed -n 2p "$fifo.port")
@@ -26,7 +33,7 @@ start_docs() {
   python3 "$here/docserver.py" "$1" --log "$2" <&4 > "$fifo.port" &
   DOCS_PID=$!
   DOCS_TMP=$fifo
-  trap 'exec 4>&-; kill $DOCS_PID 2>/dev/null; rm -f "$DOCS_TMP" "$DOCS_TMP".*; [ -z "${DOCS_CLEAN:-}" ] || rm -rf "$DOCS_CLEAN"' EXIT
+  on_exit 'exec 4>&-; kill $DOCS_PID 2>/dev/null; rm -f "$DOCS_TMP" "$DOCS_TMP".*; [ -z "${DOCS_CLEAN:-}" ] || rm -rf "$DOCS_CLEAN"'
   for _ in $(seq 50); do [ -s "$fifo.port" ] && break; sleep 0.1; done
   DOCS_SITE="http://127.0.0.1:$(head -n1 "$fifo.port")"
 }
