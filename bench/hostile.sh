@@ -7,14 +7,11 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build-rel}"
+source "$here/sitelib.sh"
+start_hostile
+base=$HOSTILE_URL
 tmp=$(mktemp -d)
-fifo="$tmp/in"; mkfifo "$fifo"
-exec 3<>"$fifo"
-python3 "$here/hostileserver.py" <&3 > "$tmp/port" &
-server=$!
-trap 'exec 3>&-; kill $server 2>/dev/null; rm -rf "$tmp"' EXIT
-for _ in $(seq 50); do [ -s "$tmp/port" ] && break; sleep 0.1; done
-base="http://127.0.0.1:$(head -n1 "$tmp/port")"
+on_exit 'rm -rf "$tmp"'
 
 measure() {
   local label=$1; shift

@@ -37,3 +37,18 @@ start_docs() {
   for _ in $(seq 50); do [ -s "$fifo.port" ] && break; sleep 0.1; done
   DOCS_SITE="http://127.0.0.1:$(head -n1 "$fifo.port")"
 }
+
+# start_hostile starts bench/hostileserver.py on 127.0.0.1, sets HOSTILE_URL to its address (no slash at
+# the end), and stops the server when the script exits.
+start_hostile() {
+  local here fifo
+  here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
+  fifo=$(mktemp -u); mkfifo "$fifo"
+  exec 5<>"$fifo"
+  python3 "$here/hostileserver.py" <&5 > "$fifo.port" &
+  HOSTILE_PID=$!
+  HOSTILE_TMP=$fifo
+  on_exit 'exec 5>&-; kill $HOSTILE_PID 2>/dev/null; rm -f "$HOSTILE_TMP" "$HOSTILE_TMP".*'
+  for _ in $(seq 50); do [ -s "$fifo.port" ] && break; sleep 0.1; done
+  HOSTILE_URL="http://127.0.0.1:$(head -n1 "$fifo.port")"
+}
