@@ -12,6 +12,7 @@
 #include "export/textexport.h"
 #include "export/xlsexport.h"
 #include "platform/atomicfile.h"
+#include "platform/folderprobe.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -102,6 +103,12 @@ int run(const QStringList &arguments, CliStreams &streams, std::atomic<bool> &ru
             return kExitUsage;
         }
     }
+
+    // a page over 4 MiB waits in a temporary file while it is decoded
+    const QString temporary = FolderProbe::temporaryFolder();
+    if (const QString why = FolderProbe::whyNoFiles(temporary); !why.isEmpty())
+        err << "orvanta-cli: warning: no file can be made in the temporary folder " << temporary << " (" << why
+            << "); large pages wait in /tmp instead\n" << Qt::flush;
 
     PendingErrors errors;
     CliHost host(streams.out, streams.errIsTerminal && !request.quiet ? &err : nullptr, streams.colour);

@@ -60,6 +60,7 @@ private slots:
     void usageErrors_data();
     void usageErrors();
     void cleanScan();
+    void unusableTemporaryFolderIsSaid();
     void shortOptionsAndDoubleDash();
     void quietColourAndComments();
     void reports();
@@ -145,6 +146,25 @@ void TestCli::cleanScan()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.out, QStringLiteral("HTTP/1.1 200 OK\t") + url + u'\n');
     QVERIFY2(r.err.startsWith(QStringLiteral("1 rows, 1 checked, 0 error entries, ")), qPrintable(r.err));
+}
+
+void TestCli::unusableTemporaryFolderIsSaid()
+{
+    // a missing TMPDIR is said once, with the system's reason, and the scan goes on
+    const QByteArray saved = qgetenv("TMPDIR");
+    const QString missing = m_dir.filePath(QStringLiteral("no-such-folder"));
+    qputenv("TMPDIR", QFile::encodeName(missing));
+    const QString url = m_server.url(QStringLiteral("/site/e.html"));
+    const CliResult r = runCli({url});
+    if (saved.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", saved);
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.out, QStringLiteral("HTTP/1.1 200 OK\t") + url + u'\n');
+    QVERIFY2(r.err.startsWith(QStringLiteral("orvanta-cli: warning: no file can be made in the temporary folder ") + missing
+                              + QStringLiteral(" (No such file or directory); large pages wait in /tmp instead\n1 rows, ")),
+             qPrintable(r.err));
 }
 
 void TestCli::shortOptionsAndDoubleDash()

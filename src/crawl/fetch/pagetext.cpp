@@ -1,8 +1,8 @@
 #include "crawl/fetch/pagetext.h"
 
 #include "platform/error.h"
+#include "platform/folderprobe.h"
 
-#include <QDir>
 #include <QStringDecoder>
 #include <QTemporaryFile>
 #include <cstring>
@@ -219,7 +219,7 @@ int utf16WithoutMark(QByteArrayView head)
 // (the page is then decoded from memory, and keeps its links).
 std::unique_ptr<QTemporaryFile> spillToDisk(const QByteArray &body)
 {
-    for (const QString &folder : {QDir::tempPath(), QStringLiteral("/tmp")}) {
+    for (const QString &folder : {FolderProbe::temporaryFolder(), QStringLiteral("/tmp")}) {
         auto file = std::make_unique<QTemporaryFile>(folder + QStringLiteral("/tmpXXXXXX"));
         if (file->open() && file->write(body) == body.size() && file->flush())
             return file;
