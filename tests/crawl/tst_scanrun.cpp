@@ -384,6 +384,7 @@ void TestScanRun::parallelStopShowsNothingAhead()
     RunSettings s = settings(page("mixed.html"), true, true);
     s.scope = ScopeChoice::AllDomainNames;
     s.parallel = 8;
+    s.options.responseTimeout = 500; // the full run below gives every row its own status at once
     Run run;
     int loaded = 0;
     run.host.onLoading = [&](const QString &) {
@@ -391,7 +392,6 @@ void TestScanRun::parallelStopShowsNothingAhead()
             run.running = false;
     };
     run.collect(s);
-    s.options.responseTimeout = 500;
     Run full;
     full.collect(s);
     QVERIFY(run.host.rows.count() > 3);
