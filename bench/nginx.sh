@@ -2,11 +2,14 @@
 # The generated site as static files served by nginx on 127.0.0.1, scanned recursively by orvanta-cli
 # at --parallel 1 and 8 and by `wget --spider -r` in the same run: wall time, documents per second,
 # CPU time per document (user + system), peak memory and TCP connections opened; medians of RUNS runs.
-# Usage: bench/nginx.sh [build dir] [runs]   (inside `unshare -n` with loopback up; needs nginx and wget)
+# With a second build, that build is measured in the same runs as the first ("before").
+# Usage: bench/nginx.sh [build dir] [runs] [build dir before]   (inside `unshare -n` with loopback up;
+# needs nginx and wget)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 build="${1:-$here/../build-rel}"
 runs="${2:-3}"
+before="${3:-}"
 tmp=$(mktemp -d)
 read -r documents broken < <(python3 "$here/siteserver.py" --write "$tmp/site")
 chmod -R a+rX "$tmp" # nginx started by root serves as another user
@@ -36,27 +39,45 @@ for _ in $(seq 50); do (echo > /dev/tcp/127.0.0.1/$port) 2>/dev/null && break; s
 site="http://127.0.0.1:$port/p/0.html"
 
 median() { sort -n | awk '{a[NR] = $1} END {print a[int((NR + 1) / 2)]}'; }
-# one program, RUNS times: "label wall user+system peak-KiB requests connections"
-measure() {
-  local label=$1; shift
-  for _ in $(seq "$runs"); do
-    : > "$tmp/access.log"
-    /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "$@" > "$tmp/out" 2>/dev/null || true
-    read -r wall user sys kb < <(tail -n1 "$tmp/time")
-    echo "$wall $(python3 -c "print($user + $sys)") $kb $(wc -l < "$tmp/access.log")" >> "$tmp/$label"
-  done
-  # the connections, counted in a run of their own (tracing slows a run)
-  strace -f -qq -e trace=connect -o "$tmp/strace" "$@" > /dev/null 2>&1 || true
-  local wall cpu kb requests connections
-  wall=$(cut -d' ' -f1 "$tmp/$label" | median)
-  cpu=$(cut -d' ' -f2 "$tmp/$label" | median)
-  kb=$(cut -d' ' -f3 "$tmp/$label" | median)
-  requests=$(cut -d' ' -f4 "$tmp/$label" | median)
-  connections=$(grep -c 'connect(' "$tmp/strace")
-  echo "$label: wall ${wall}s (runs: $(cut -d' ' -f1 "$tmp/$label" | tr '\n' ' ')), documents/s $(python3 -c "print(round($documents / $wall))")," \
-    "CPU $(python3 -c "print(round($cpu * 1000 / $documents, 3))") ms a document, peak RSS $((kb / 1024)) MiB, requests $requests, connections $connections"
+# what is measured: "label|program|parallel", where the program is an orvanta-cli or wget
+programs=()
+for p in 1 8; do
+  [ -n "$before" ] && programs+=("orvanta-cli --parallel $p, before|$before/src/cli/orvanta-cli|$p")
+  programs+=("orvanta-cli --parallel $p|$build/src/cli/orvanta-cli|$p")
+done
+programs+=("wget --spider -r|wget|")
+# the command line of one program, in $argv
+command_of() {
+  local program=$1 parallel=$2
+  if [ "$program" = wget ]; then
+    argv=(wget -q --spider -r -l inf -nd -P "$tmp/wget" "$site")
+  else
+    argv=("$program" -q -r --scope host --parallel "$parallel" "$site")
+  fi
 }
+# one run of each program in turn, RUNS times, so a slow moment of the machine falls on all of them:
+# "wall user+system peak-KiB requests" a line, in a file for each
+for _ in $(seq "$runs"); do
+  for i in "${!programs[@]}"; do
+    IFS='|' read -r label program parallel <<< "${programs[$i]}"
+    command_of "$program" "$parallel"
+    : > "$tmp/access.log"
+    /usr/bin/time -f "%e %U %S %M" -o "$tmp/time" "${argv[@]}" > "$tmp/out" 2>/dev/null || true
+    read -r wall user sys kb < <(tail -n1 "$tmp/time")
+    echo "$wall $(python3 -c "print($user + $sys)") $kb $(wc -l < "$tmp/access.log")" >> "$tmp/runs-$i"
+  done
+done
 echo "site: $documents documents, $broken broken, nginx $(nginx -v 2>&1 | sed 's/.*\///')"
-measure "orvanta-cli --parallel 1" "$build/src/cli/orvanta-cli" -q -r --scope host --parallel 1 "$site"
-measure "orvanta-cli --parallel 8" "$build/src/cli/orvanta-cli" -q -r --scope host --parallel 8 "$site"
-measure "wget --spider -r" wget -q --spider -r -l inf -nd -P "$tmp/wget" "$site"
+for i in "${!programs[@]}"; do
+  IFS='|' read -r label program parallel <<< "${programs[$i]}"
+  command_of "$program" "$parallel"
+  # the connections, counted in a run of their own (tracing slows a run)
+  strace -f -qq -e trace=connect -o "$tmp/strace" "${argv[@]}" > /dev/null 2>&1 || true
+  wall=$(cut -d' ' -f1 "$tmp/runs-$i" | median)
+  cpu=$(cut -d' ' -f2 "$tmp/runs-$i" | median)
+  kb=$(cut -d' ' -f3 "$tmp/runs-$i" | median)
+  requests=$(cut -d' ' -f4 "$tmp/runs-$i" | median)
+  connections=$(grep -c 'connect(' "$tmp/strace")
+  echo "$label: wall ${wall}s (runs: $(cut -d' ' -f1 "$tmp/runs-$i" | tr '\n' ' ')), documents/s $(python3 -c "print(round($documents / $wall))")," \
+    "CPU $(python3 -c "print(round($cpu * 1000 / $documents, 3))") ms a document (runs: $(cut -d' ' -f2 "$tmp/runs-$i" | tr '\n' ' ')), peak RSS $((kb / 1024)) MiB, requests $requests, connections $connections"
+done

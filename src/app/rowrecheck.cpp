@@ -37,7 +37,7 @@ bool RowRecheck::start(const std::vector<qint64> &rows, const ScanOptions &optio
         }, Qt::QueuedConnection);
     };
     m_thread = QThread::create([this, work = std::move(work), options, running = m_running, post, job] {
-        CURLM *connections = HttpGet::newConnectionCache(); // the check's rows share their connections
+        HttpGet::ConnectionCache *connections = HttpGet::newConnectionCache(); // the check's rows share their connections
         for (const auto &[row, url] : work) {
             if (!running->load())
                 break;

@@ -103,6 +103,7 @@ QString PostForm(const QString &address, const QStringList &fields, int timeoutM
     curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE, long(form.size()));
     // the time-out limits connecting, and then each wait for data
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, long(timeoutMs));
+    CurlSetup::applyCertificateStore(h);
     CurlSetup::applyCertificateChecks(h, true);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
     curl_easy_setopt(h, CURLOPT_WRITEDATA, &answer);

@@ -26,6 +26,7 @@ private slots:
     void unparseableUrlsAreNotSent_data();
     void unparseableUrlsAreNotSent();
     void agentHeader();
+    void keptHandleCarriesNothingOver();
     void bodyCap();
     void tls_data();
     void tls();
@@ -199,6 +200,25 @@ void TestFetch::agentHeader()
     page = PageFetch::fetch(m_server.url(QStringLiteral("/headers")), noAgent, errors);
     QVERIFY2(!page.text.contains("user-agent"), page.text.constData());
     QCOMPARE(errors.text(), QString());
+}
+
+void TestFetch::keptHandleCarriesNothingOver()
+{
+    // one thread's requests share their connections and their handle, but no cookie and no header of
+    // the request before
+    HttpGet::ConnectionCache *cache = HttpGet::newConnectionCache();
+    HttpGet::Context context{cache};
+    const HttpResult chain = HttpGet::get(m_server.url(QStringLiteral("/cookie-set")), options(), context);
+    const HttpResult next = HttpGet::get(m_server.url(QStringLiteral("/cookie-check")), options(), context);
+    const HttpResult agent = HttpGet::get(m_server.url(QStringLiteral("/headers")), options(), context);
+    ScanOptions noAgent = options();
+    noAgent.agent.clear();
+    const HttpResult none = HttpGet::get(m_server.url(QStringLiteral("/headers")), noAgent, context);
+    HttpGet::freeConnectionCache(cache);
+    QCOMPARE(chain.body, QByteArray("cookie seen"));
+    QCOMPARE(next.statusLine, QStringLiteral("HTTP/1.1 403 Forbidden"));
+    QVERIFY2(agent.body.contains("user-agent: Orvanta-Test/1"), agent.body.constData());
+    QVERIFY2(!none.body.contains("user-agent"), none.body.constData());
 }
 
 void TestFetch::bodyCap()

@@ -20,6 +20,10 @@ void applyCertificateChecks(CURL *handle, bool verify)
 {
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, verify ? 1L : 0L);
     curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, verify ? 2L : 0L);
+}
+
+void applyCertificateStore(CURL *handle)
+{
     // copied by the library, so the texts need not outlive the call
     const QByteArray caFile = qgetenv("SSL_CERT_FILE");
     if (!caFile.isEmpty())

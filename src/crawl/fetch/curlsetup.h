@@ -9,8 +9,10 @@ namespace CurlSetup {
 
 // Global set-up, once per process.
 void ensureInitialised();
-// Certificate checks against the system's CA store, or the files that SSL_CERT_FILE and SSL_CERT_DIR
-// name; `verify` false accepts any certificate.
+// The certificates trusted: the system's CA store, or the files that SSL_CERT_FILE and SSL_CERT_DIR
+// name.
+void applyCertificateStore(CURL *handle);
+// Certificate checks against that store; `verify` false accepts any certificate.
 void applyCertificateChecks(CURL *handle, bool verify);
 // A failure as the user reads it: the library's own detailed text when it wrote one, else its text
 // for the code.

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <cstring>
+#include <utility>
 #include <QStringList>
 #include <QThread>
 
@@ -29,16 +30,28 @@ int responseCodeOf(const QString &statusLine)
     return ok ? code : -1;
 }
 
-CURLM *newConnectionCache()
+struct ConnectionCache
+{
+    CURLM *multi = nullptr;
+    CURL *handle = nullptr; // the last request's handle, set up for the next one
+};
+
+ConnectionCache *newConnectionCache()
 {
     CurlSetup::ensureInitialised();
-    return curl_multi_init();
+    auto *cache = new ConnectionCache;
+    cache->multi = curl_multi_init();
+    return cache;
 }
 
-void freeConnectionCache(CURLM *cache)
+void freeConnectionCache(ConnectionCache *cache)
 {
-    if (cache)
-        curl_multi_cleanup(cache);
+    if (!cache)
+        return;
+    if (cache->handle)
+        curl_easy_cleanup(cache->handle);
+    curl_multi_cleanup(cache->multi);
+    delete cache;
 }
 
 qint64 retryAfterMs(const QByteArray &value, const QDateTime &now)
@@ -98,8 +111,16 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
     t.clock.start();
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
-    CURLM *multi = context.connections ? context.connections : curl_multi_init();
-    CURL *h = curl_easy_init();
+    ConnectionCache *cache = context.connections;
+    CURLM *multi = cache ? cache->multi : curl_multi_init();
+    // a handle kept from the thread's last request is set up already; its cookies are not carried over
+    CURL *h = cache ? std::exchange(cache->handle, nullptr) : nullptr;
+    if (h) {
+        curl_easy_setopt(h, CURLOPT_COOKIELIST, "ALL");
+    } else {
+        h = curl_easy_init();
+        HttpTransfer::configureOnce(h);
+    }
     curl_slist *headers = nullptr;
     if (options.agent.isEmpty())
         headers = curl_slist_append(headers, "User-Agent:"); // no User-Agent header at all
@@ -194,9 +215,13 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
     }
     t.releaseReserved();
 
-    curl_easy_cleanup(h);
-    if (!context.connections)
+    if (cache) {
+        HttpTransfer::detach(h); // nothing of this call is pointed at once it returns
+        cache->handle = h;
+    } else {
+        curl_easy_cleanup(h);
         curl_multi_cleanup(multi);
+    }
     curl_slist_free_all(headers);
     return result;
 }

@@ -30,13 +30,18 @@ constexpr qint64 kBodyCap = qint64(64) * 1024 * 1024;
 constexpr int kRedirectMax = 9; // the 9th redirect answer is final: at most 8 are followed
 constexpr qsizetype kMaxUrlBytes = 64 * 1024; // a longer URL is never sent (servers stop at 8 to 16 KiB)
 
-// What a caller may share between requests: a multi handle whose connection cache keeps connections
-// alive for the next request (none: every call opens fresh connections), a flag that cancels the
+// What one thread's requests share, one after the other: the connections kept alive for the next
+// request, and the request handle set up once. Made by newConnectionCache, released by
+// freeConnectionCache.
+struct ConnectionCache;
+
+// What a caller may share between requests: a connection cache (none: every call opens fresh
+// connections), a flag that cancels the
 // transfer as soon as it is set, and the scan's run flag: once it is false (Stop, Exit, a signal) the
 // transfer may go on for kStopGraceMs more, and is then cancelled.
 struct Context
 {
-    CURLM *connections = nullptr; // owned by the caller
+    ConnectionCache *connections = nullptr; // owned by the caller
     const std::atomic<bool> *cancel = nullptr;
     const std::atomic<bool> *running = nullptr;
     BodyBudget *budget = nullptr; // the bytes the requests ahead may hold; null: no limit but the cap
@@ -48,8 +53,8 @@ constexpr qint64 kStopGraceMs = 1000;
 HttpResult get(const QString &url, const ScanOptions &options, const Context &context = {});
 
 // A connection cache for Context::connections, and its release.
-CURLM *newConnectionCache();
-void freeConnectionCache(CURLM *cache);
+ConnectionCache *newConnectionCache();
+void freeConnectionCache(ConnectionCache *cache);
 
 // The response code rule: the second space-separated field of the status line, up to any ".".
 int responseCodeOf(const QString &statusLine);

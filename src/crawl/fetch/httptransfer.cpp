@@ -122,32 +122,44 @@ long asLong32(qint64 value)
 
 } // namespace
 
-void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer)
+void configureOnce(CURL *h)
 {
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(h, CURLOPT_HTTP_VERSION, long(CURL_HTTP_VERSION_1_1));
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 0L);
-    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies live for this call's chain only
-    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
-    const QByteArray agent = options.agent.toUtf8();
-    if (!agent.isEmpty())
-        curl_easy_setopt(h, CURLOPT_USERAGENT, agent.constData()); // copied by libcurl
-    const long connectMs = asLong32(options.connectionTimeout);
-    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 0L);
-
+    curl_easy_setopt(h, CURLOPT_COOKIEFILE, ""); // cookies live for one call's chain only
     // TLS 1.0 to 1.3; the old versions need the lowest security level of the cipher list
     curl_easy_setopt(h, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_0) | long(CURL_SSLVERSION_MAX_DEFAULT));
     curl_easy_setopt(h, CURLOPT_SSL_CIPHER_LIST, "DEFAULT@SECLEVEL=0");
-    CurlSetup::applyCertificateChecks(h, !options.acceptInvalidCerts);
-
+    CurlSetup::applyCertificateStore(h);
     curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, onHeader);
-    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
     curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, onBody);
-    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_PREREQFUNCTION, onConnected);
+}
+
+void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer)
+{
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, errorBuffer);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, headers);
+    const QByteArray agent = options.agent.toUtf8();
+    // copied by libcurl; none at all without one
+    curl_easy_setopt(h, CURLOPT_USERAGENT, agent.isEmpty() ? nullptr : agent.constData());
+    const long connectMs = asLong32(options.connectionTimeout);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, connectMs > 0 ? connectMs : 0L);
+    CurlSetup::applyCertificateChecks(h, !options.acceptInvalidCerts);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &t);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &t);
     curl_easy_setopt(h, CURLOPT_PREREQDATA, &t);
+}
+
+void detach(CURL *h)
+{
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, nullptr);
+    curl_easy_setopt(h, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, nullptr);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, nullptr);
+    curl_easy_setopt(h, CURLOPT_PREREQDATA, nullptr);
 }
 
 CURLcode perform(CURLM *multi, CURL *h, Transfer &t, const ScanOptions &options, const HttpGet::Context &context,

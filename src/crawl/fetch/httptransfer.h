@@ -41,8 +41,13 @@ struct Transfer
     }
 };
 
-// Sets the handle up for the scan's rules and points its callbacks at `t`.
+// Sets a new handle up for what never changes between requests: the protocol, the TLS versions,
+// the certificate store, the cookie engine and the callbacks.
+void configureOnce(CURL *h);
+// Sets the handle up for the scan's rules and points its callbacks at `t`, before each request.
 void configure(CURL *h, Transfer &t, const ScanOptions &options, curl_slist *headers, char *errorBuffer);
+// Unhooks the handle from the call that ends: its transfer state, error buffer and header list.
+void detach(CURL *h);
 // Why a request was ended before libcurl finished it.
 enum class Ended { No, ReadTimedOut, OverTimeLimit, Stopped };
 // Runs one request on `h`; returns libcurl's result, or CURLE_OPERATION_TIMEDOUT when no data came for

@@ -251,9 +251,9 @@ QByteArray fromBody(QByteArray body)
     const qint64 size = body.size();
     const QByteArray head = body.left(64);
     const bool cutShort = endsInsideUtf8Sequence(body.right(4));
-    // room for the text: a character per byte at most, and one more for each line break
-    const qint64 breaks = body.count('\n') + body.count('\r');
-    const qint64 room = size + breaks + 2;
+    // room for the text: a character per byte at most, and one more for each line break, guessed
+    // rather than counted (a line of eight bytes or less is rare); more lines grow the text in place
+    const qint64 room = size + size / 8 + 2;
     // a small page is decoded where it is; a large one from a temporary file, so its bytes and its
     // text are not held at once
     std::unique_ptr<QTemporaryFile> spilled = size > kKeptInMemory ? spillToDisk(body) : nullptr;

@@ -69,8 +69,8 @@ private:
     std::multimap<qint64, LinkAdmission::FragmentLink> m_pendingFragments;
     struct FreeConnections
     {
-        void operator()(CURLM *cache) const { HttpGet::freeConnectionCache(cache); }
+        void operator()(HttpGet::ConnectionCache *cache) const { HttpGet::freeConnectionCache(cache); }
     };
     std::unordered_set<qint64> m_recordedAhead; // rows ahead of the walk whose status is recorded
-    std::unique_ptr<CURLM, FreeConnections> m_connections; // the walk's own, when it fetches by itself
+    std::unique_ptr<HttpGet::ConnectionCache, FreeConnections> m_connections; // the walk's own, when it fetches by itself
 };

@@ -17,7 +17,7 @@ Prefetcher::~Prefetcher()
         m_queue.clear();
     }
     m_cancel = true;
-    m_changed.notify_all();
+    m_startable.notify_all();
     for (std::thread &t : m_threads)
         t.join();
 }
@@ -28,7 +28,8 @@ void Prefetcher::request(Job job)
         std::lock_guard<std::mutex> guard(m_lock);
         m_queue.push_back(std::move(job));
     }
-    m_changed.notify_all();
+    // whichever thread wakes can start it; when that one may not, no other may either
+    m_startable.notify_one();
 }
 
 FetchedPage Prefetcher::take(qint64 row, const FinishedAhead &finished)
@@ -36,7 +37,8 @@ FetchedPage Prefetcher::take(qint64 row, const FinishedAhead &finished)
     std::unique_lock<std::mutex> guard(m_lock);
     m_waitingFor = row;
     m_budget.setWaitingRow(row); // this row's body may grow whatever the others hold
-    m_changed.notify_all();      // a worker held back by the budget may start this row now
+    if (!m_queue.empty())
+        m_startable.notify_all(); // a thread held back by the budget may start this row now
     std::vector<std::pair<qint64, const FetchedPage *>> ahead;
     const auto unshown = [&] {
         ahead.clear();
@@ -49,7 +51,7 @@ FetchedPage Prefetcher::take(qint64 row, const FinishedAhead &finished)
         return !ahead.empty();
     };
     for (;;) {
-        m_changed.wait(guard, [&] { return m_done.count(row) > 0 || unshown(); });
+        m_finished.wait(guard, [&] { return m_done.count(row) > 0 || unshown(); });
         if (m_done.count(row))
             break;
         // only this thread takes results, so the finished pages stay where they are while it looks
@@ -65,13 +67,14 @@ FetchedPage Prefetcher::take(qint64 row, const FinishedAhead &finished)
     m_done.erase(row);
     m_shown.erase(row);
     m_budget.release(page.textBytes());
-    m_changed.notify_all();
+    if (!m_queue.empty())
+        m_startable.notify_all(); // the room let go may start requests held back
     return page;
 }
 
 void Prefetcher::work()
 {
-    CURLM *connections = HttpGet::newConnectionCache();
+    HttpGet::ConnectionCache *connections = HttpGet::newConnectionCache();
     HttpGet::Context context{connections, &m_cancel, m_running, &m_budget};
     for (;;) {
         Job job;
@@ -80,11 +83,12 @@ void Prefetcher::work()
             // the first queued request that may start: the budget has room (or the walk waits for
             // it), and its outside host has fewer than its share running
             auto next = m_queue.end();
-            m_changed.wait(guard, [&] {
+            m_startable.wait(guard, [&] {
                 if (m_stopping)
                     return true;
+                const bool room = m_budget.hasRoom();
                 for (next = m_queue.begin(); next != m_queue.end(); ++next) {
-                    if (!(m_budget.hasRoom() || next->row == m_waitingFor))
+                    if (!(room || next->row == m_waitingFor))
                         continue;
                     const auto host = next->politeHost.isEmpty() ? m_runningPerHost.cend() : m_runningPerHost.find(next->politeHost);
                     if (host == m_runningPerHost.cend() || host->second < kPerOutsideHost)
@@ -113,6 +117,7 @@ void Prefetcher::work()
             page.escaped = true;
             page.escapedMessage = QString::fromLocal8Bit(e.what());
         }
+        bool queued = false;
         {
             std::lock_guard<std::mutex> guard(m_lock);
             if (!job.politeHost.isEmpty() && --m_runningPerHost[job.politeHost] == 0)
@@ -120,8 +125,13 @@ void Prefetcher::work()
             if (m_stopping)
                 break;
             m_done.emplace(job.row, std::move(page));
+            queued = !m_queue.empty();
         }
-        m_changed.notify_all();
+        m_finished.notify_one(); // only the walk waits for results
+        // this thread looks at the queue itself next; one more may start what the room or the
+        // outside host's share let go of
+        if (queued)
+            m_startable.notify_one();
     }
     HttpGet::freeConnectionCache(connections);
 }

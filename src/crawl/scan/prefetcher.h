@@ -53,7 +53,10 @@ private:
     ScanOptions m_options;
     const std::atomic<bool> *m_running;
     std::mutex m_lock;
-    std::condition_variable m_changed;
+    // Two waits, so a change wakes only those it concerns: the request threads wait for a request
+    // they may start, the walk for a result.
+    std::condition_variable m_startable;
+    std::condition_variable m_finished;
     std::deque<Job> m_queue;
     std::map<QString, int> m_runningPerHost; // requests running now to each outside host
     std::map<qint64, FetchedPage> m_done;
