@@ -13,21 +13,25 @@ using HttpTransfer::Transfer;
 
 namespace HttpGet {
 
-int responseCodeOf(const QString &statusLine)
+int responseCodeOf(QByteArrayView statusLine)
 {
     // the second field between single spaces
-    const qsizetype space = statusLine.indexOf(u' ');
+    const qsizetype space = statusLine.indexOf(' ');
     if (space < 0)
         return -1;
-    QStringView number = QStringView(statusLine).sliced(space + 1);
-    if (const qsizetype end = number.indexOf(u' '); end >= 0)
+    QByteArrayView number = statusLine.sliced(space + 1);
+    if (const qsizetype end = number.indexOf(' '); end >= 0)
         number = number.first(end);
-    const qsizetype dot = number.indexOf(u'.');
-    if (dot >= 0)
+    if (const qsizetype dot = number.indexOf('.'); dot >= 0)
         number = number.first(dot);
     bool ok = false;
     const int code = number.toInt(&ok);
     return ok ? code : -1;
+}
+
+int responseCodeOf(const QString &statusLine)
+{
+    return responseCodeOf(QByteArrayView(statusLine.toLatin1()));
 }
 
 struct ConnectionCache
@@ -150,7 +154,7 @@ HttpResult get(const QString &url, const ScanOptions &options, const Context &co
         char *effective = nullptr;
         if (curl_easy_getinfo(h, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective)
             result.finalUrl = QString::fromUtf8(effective);
-        result.responseCode = responseCodeOf(result.statusLine);
+        result.responseCode = t.code;
         const int code = result.responseCode;
 
         if (rc != CURLE_OK && !(rc == CURLE_WRITE_ERROR && (t.capped || t.skippedBody))) {

@@ -57,6 +57,7 @@ ConnectionCache *newConnectionCache();
 void freeConnectionCache(ConnectionCache *cache);
 
 // The response code rule: the second space-separated field of the status line, up to any ".".
+int responseCodeOf(QByteArrayView statusLine);
 int responseCodeOf(const QString &statusLine);
 
 // Polite retries: an answer 429 or 503 whose Retry-After asks for at most a minute is asked again

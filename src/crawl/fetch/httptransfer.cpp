@@ -6,17 +6,22 @@ namespace HttpTransfer {
 
 namespace {
 
+bool hasName(QByteArrayView line, QByteArrayView name)
+{
+    return line.size() > name.size() && qstrnicmp(line.data(), name.data(), size_t(name.size())) == 0;
+}
+
 size_t onHeader(char *data, size_t size, size_t count, void *user)
 {
     auto *t = static_cast<Transfer *>(user);
     const size_t length = size * count;
     t->lastActivity = t->clock.elapsed();
-    QByteArray line(data, qsizetype(length));
+    QByteArrayView line(data, qsizetype(length));
     if (line == "\r\n" || line == "\n") {
         t->headersDone = true;
         // the end of an answer's headers: an answer other than 1xx and 2xx ends here, so an error
         // page (or a redirect's page) is never read, however large or endless
-        const int code = HttpGet::responseCodeOf(QString::fromLatin1(t->statusLine));
+        const int code = t->code;
         const bool headersOnly = t->context && t->context->headersOnly;
         const bool wanted = (code >= 100 && code <= 199) || (code >= 200 && code <= 299 && !headersOnly);
         // a small body nobody reads (an error page, a redirect's, a page only checked) is let through
@@ -34,23 +39,22 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         }
         return length;
     }
-    if (line.size() > 9 && qstrnicmp(line.constData(), "location:", 9) == 0)
-        t->location = line.mid(9).trimmed();
-    if (line.size() > 12 && qstrnicmp(line.constData(), "retry-after:", 12) == 0)
-        t->retryAfter = line.mid(12).trimmed();
-    if (line.size() > 13 && qstrnicmp(line.constData(), "content-type:", 13) == 0)
-        t->contentType = line.mid(13).trimmed();
-    if (line.size() > 15 && qstrnicmp(line.constData(), "content-length:", 15) == 0) {
+    if (hasName(line, "location:"))
+        t->location = line.sliced(9).trimmed().toByteArray();
+    else if (hasName(line, "retry-after:"))
+        t->retryAfter = line.sliced(12).trimmed().toByteArray();
+    else if (hasName(line, "content-type:"))
+        t->contentType = line.sliced(13).trimmed().toByteArray();
+    else if (hasName(line, "content-length:")) {
         bool ok = false;
-        const qint64 announced = line.mid(15).trimmed().toLongLong(&ok);
+        const qint64 announced = line.sliced(15).trimmed().toLongLong(&ok);
         t->announcedLength = ok && announced >= 0 ? announced : -1;
         // room for the body the server announces, but no more than a small page's ahead of what has
         // arrived: a promise of 64 MiB costs nothing until the bytes come
         constexpr qint64 kReservedAhead = 256 * 1024;
         if (ok && announced > 0 && t->keepBody && !(t->context && t->context->headersOnly))
             t->body.reserve(qsizetype(qMin(announced, kReservedAhead)));
-    }
-    if (line.startsWith("HTTP/")) {
+    } else if (line.startsWith("HTTP/")) {
         t->headersDone = false;
         t->location.clear();
         t->retryAfter.clear();
@@ -59,9 +63,9 @@ size_t onHeader(char *data, size_t size, size_t count, void *user)
         t->releaseReserved();
         while (line.endsWith('\n') || line.endsWith('\r'))
             line.chop(1);
-        t->statusLine = line;
-        const int code = HttpGet::responseCodeOf(QString::fromLatin1(line));
-        t->keepBody = code >= 200 && code <= 299;
+        t->statusLine = line.toByteArray();
+        t->code = HttpGet::responseCodeOf(line);
+        t->keepBody = t->code >= 200 && t->code <= 299;
         t->body.clear();
     }
     return length;

@@ -15,6 +15,7 @@ namespace HttpTransfer {
 struct Transfer
 {
     QByteArray statusLine;
+    int code = -1;            // its response code
     bool keepBody = false;
     bool capped = false;
     bool skippedBody = false; // the answer is final and outside 200-299: its body is not downloaded
