@@ -3,7 +3,6 @@
 #include "app/resultsmodel.h"
 
 #include <algorithm>
-#include <string_view>
 
 ShownRowsModel::ShownRowsModel(ResultsModel &source, QObject *parent) : QAbstractProxyModel(parent), m_source(source)
 {
@@ -108,14 +107,6 @@ bool ShownRowsModel::accepts(qint32 row) const
            || m_matcher.indexIn(r.error()) >= 0;
 }
 
-namespace {
-// UTF-8 bytes compare in the order of their characters
-int compareUtf8(QByteArrayView a, QByteArrayView b)
-{
-    return std::string_view(a.data(), size_t(a.size())).compare(std::string_view(b.data(), size_t(b.size())));
-}
-} // namespace
-
 int ShownRowsModel::compareRows(qint32 a, qint32 b) const
 {
     const ResultRows &rows = m_source.rows();
@@ -129,10 +120,11 @@ int ShownRowsModel::compareRows(qint32 a, qint32 b) const
             return 0;
         if (pageA < 0 || pageB < 0)
             return pageA < 0 ? -1 : 1; // start lines first
-        return compareUtf8(rows.captionUtf8(pageA), rows.captionUtf8(pageB));
+        // UTF-8 bytes compare in the order of their characters
+        return rows.captionUtf8(pageA).compare(rows.captionUtf8(pageB));
     }
     default:
-        return compareUtf8(rows.captionUtf8(a), rows.captionUtf8(b));
+        return rows.captionUtf8(a).compare(rows.captionUtf8(b));
     }
 }
 

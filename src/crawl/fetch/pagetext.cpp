@@ -252,7 +252,7 @@ QByteArray fromBody(QByteArray body)
     const QByteArray head = body.left(64);
     const bool cutShort = endsInsideUtf8Sequence(body.right(4));
     // room for the text: a character per byte at most, and one more for each line break, guessed
-    // rather than counted (a line of eight bytes or less is rare); more lines grow the text in place
+    // rather than counted (a line of eight bytes or less is rare); a page of more lines grows its text
     const qint64 room = size + size / 8 + 2;
     // a small page is decoded where it is; a large one from a temporary file, so its bytes and its
     // text are not held at once

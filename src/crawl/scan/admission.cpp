@@ -46,15 +46,6 @@ void LinkAdmission::flushRows()
     }
 }
 
-QStringList LinkAdmission::rows() const
-{
-    QStringList out;
-    out.reserve(m_rows.count());
-    for (qint64 row = 0; row < m_rows.count(); ++row)
-        out.append(m_rows.text(row));
-    return out;
-}
-
 void LinkAdmission::setFoundOnRow(qint64 row)
 {
     if (row == m_foundOnRow)

@@ -59,7 +59,7 @@ public:
     // A row for a fragment its document does not hold, found on the page of row `foundOnRow`;
     // nothing when the list holds that caption already or is full.
     void addFragmentRow(const QString &caption, qint64 foundOnRow);
-    QStringList rows() const;
+    QStringList rows() const { return m_rows.texts(); }
     // Set once a link was not admitted because the list holds the run's largest number of rows.
     bool limitReached() const { return m_limitReached; }
 

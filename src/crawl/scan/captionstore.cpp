@@ -21,17 +21,17 @@ char *CaptionStore::reserve(qsizetype bytes, quint64 *place)
 {
     if (bytes > kBlockSize / 4) {
         // a long URL gets a block of its own; the open block stays open
-        m_blocks.push_back(Block{std::make_unique<char[]>(size_t(bytes)), bytes});
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(bytes)));
         *place = quint64(m_blocks.size() - 1) << 32;
-        return m_blocks.back().bytes.get();
+        return m_blocks.back().get();
     }
     if (m_open < 0 || m_openUsed + bytes > kBlockSize) {
-        m_blocks.push_back(Block{std::make_unique_for_overwrite<char[]>(size_t(kBlockSize)), kBlockSize});
+        m_blocks.push_back(std::make_unique_for_overwrite<char[]>(size_t(kBlockSize)));
         m_open = qsizetype(m_blocks.size()) - 1;
         m_openUsed = 0;
     }
     *place = (quint64(m_open) << 32) | quint64(m_openUsed);
-    char *at = m_blocks[size_t(m_open)].bytes.get() + m_openUsed;
+    char *at = m_blocks[size_t(m_open)].get() + m_openUsed;
     m_openUsed += bytes;
     return at;
 }
@@ -54,7 +54,7 @@ void CaptionStore::append(QByteArrayView utf8)
 QByteArrayView CaptionStore::utf8(qint64 row) const
 {
     const quint64 place = m_places[size_t(row)];
-    const char *at = m_blocks[size_t(place >> 32)].bytes.get() + (place & 0xffffffffu);
+    const char *at = m_blocks[size_t(place >> 32)].get() + (place & 0xffffffffu);
     quint64 length = 0;
     int shift = 0;
     for (;;) {
@@ -65,6 +65,15 @@ QByteArrayView CaptionStore::utf8(qint64 row) const
         shift += 7;
     }
     return QByteArrayView(at, qsizetype(length));
+}
+
+QStringList CaptionStore::texts() const
+{
+    QStringList out;
+    out.reserve(count());
+    for (qint64 row = 0; row < count(); ++row)
+        out.append(text(row));
+    return out;
 }
 
 void CaptionStore::clear()

@@ -5,11 +5,6 @@ QString ResultRow::caption() const
     return m_rows->caption(m_row);
 }
 
-QByteArrayView ResultRow::captionUtf8() const
-{
-    return m_rows->captionUtf8(m_row);
-}
-
 RowOutcome ResultRow::outcome() const
 {
     return m_rows->m_rows[size_t(m_row)].outcome;
@@ -138,9 +133,5 @@ void ResultRows::clearStatus(qint64 row)
 
 QStringList ResultRows::captions() const
 {
-    QStringList out;
-    out.reserve(count());
-    for (qint64 row = 0; row < count(); ++row)
-        out.append(caption(row));
-    return out;
+    return m_captions->texts();
 }

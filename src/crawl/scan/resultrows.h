@@ -21,7 +21,6 @@ public:
     ResultRow(const ResultRows &rows, qint64 row) : m_rows(&rows), m_row(row) {}
 
     QString caption() const;
-    QByteArrayView captionUtf8() const;
     RowOutcome outcome() const; // how its request ended
     RowKind kind() const;
     qint32 foundOnRow() const;  // the row of the page it was first found on; -1: a start line
