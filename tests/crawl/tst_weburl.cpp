@@ -75,6 +75,11 @@ void TestWebUrl::parsing_data()
     row("IPv4 with five parts", QStringLiteral("http://1.2.3.4.5/"), "", "error");
     row("a number that is no octal", QStringLiteral("http://09/"), "", "error");
     row("a name that ends in letters is a name", QStringLiteral("http://1.2.3.x/"), "", "http://1.2.3.x/");
+    row("IPv4 with every width of part", QStringLiteral("http://10.0.255.199:8089/a"), "", "http://10.0.255.199:8089/a");
+    row("IPv4 of a single number above 255", QStringLiteral("http://1.65535/"), "", "http://1.0.255.255/");
+    row("a name part before the number", QStringLiteral("http://a.b.c.1/"), "", "error");
+    row("a name part and five parts", QStringLiteral("http://a.2.3.4.5/"), "", "error");
+    row("only a dot", QStringLiteral("http://./"), "", "http://./");
     // IPv6
     row("IPv6 compressed", QStringLiteral("http://[0:0:0:0:0:0:0:1]/"), "", "http://[::1]/");
     row("IPv6 longest zero run compressed", QStringLiteral("http://[1:0:0:2:0:0:0:3]/"), "", "http://[1:0:0:2::3]/");
@@ -90,6 +95,8 @@ void TestWebUrl::parsing_data()
     row("leading zeros of a port", QStringLiteral("http://h.test:00080/"), "", "http://h.test/");
     row("an empty port", QStringLiteral("http://h.test:/"), "", "http://h.test/");
     row("the highest port", QStringLiteral("http://h.test:65535/"), "", "http://h.test:65535/");
+    row("a one-digit port", QStringLiteral("http://h.test:7/"), "", "http://h.test:7/");
+    row("port zero", QStringLiteral("http://h.test:0/"), "", "http://h.test:0/");
     row("a port above 65535", QStringLiteral("http://h.test:65536/"), "", "error");
     row("a port with letters", QStringLiteral("http://h.test:8a/"), "", "error");
     // user info

@@ -3,6 +3,7 @@
 #include "platform/socketactivity.h"
 
 #include <QElapsedTimer>
+#include <cstdlib>
 #include <initializer_list>
 #include <sys/select.h>
 
@@ -34,14 +35,17 @@ void applyCertificateStore(CURL *handle)
 }
 
 namespace {
-QByteArray firstSet(std::initializer_list<const char *> names)
+// The first of the variables that holds more than blanks, trimmed; read where it lies, as this runs
+// for every request (nothing sets the environment while requests run).
+QByteArrayView firstSet(std::initializer_list<const char *> names)
 {
     for (const char *name : names) {
-        const QByteArray value = qgetenv(name).trimmed();
-        if (!value.isEmpty())
-            return value;
+        const char *value = std::getenv(name);
+        const QByteArrayView trimmed = value ? QByteArrayView(value).trimmed() : QByteArrayView();
+        if (!trimmed.isEmpty())
+            return trimmed;
     }
-    return QByteArray();
+    return QByteArrayView();
 }
 
 std::mutex serviceProxyLock;
@@ -51,19 +55,20 @@ QString serviceProxyChoice;
 void applyProxy(CURL *handle, const QByteArray &url, const QString &choice)
 {
     // the option texts are copied by the library
-    if (choice.trimmed().compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
+    const QString chosen = choice.trimmed();
+    if (chosen.compare(QLatin1String("none"), Qt::CaseInsensitive) == 0) {
         curl_easy_setopt(handle, CURLOPT_PROXY, ""); // not even one from the environment
         return;
     }
-    QByteArray proxy = choice.trimmed().toUtf8();
+    QByteArray proxy = chosen.toUtf8();
     if (proxy.isEmpty()) {
         const bool secure = url.size() >= 6 && qstrnicmp(url.constData(), "https:", 6) == 0;
-        proxy = secure ? firstSet({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
-                       : firstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"});
+        proxy = (secure ? firstSet({"https_proxy", "HTTPS_PROXY", "all_proxy", "ALL_PROXY"})
+                        : firstSet({"http_proxy", "HTTP_PROXY", "all_proxy", "ALL_PROXY"})).toByteArray();
     }
     curl_easy_setopt(handle, CURLOPT_PROXY, proxy.constData());
-    const QByteArray direct = firstSet({"no_proxy", "NO_PROXY"});
-    curl_easy_setopt(handle, CURLOPT_NOPROXY, direct.isEmpty() ? nullptr : direct.constData());
+    const QByteArrayView direct = firstSet({"no_proxy", "NO_PROXY"});
+    curl_easy_setopt(handle, CURLOPT_NOPROXY, direct.isEmpty() ? nullptr : direct.toByteArray().constData());
 }
 
 void setServiceProxy(const QString &choice)

@@ -10,19 +10,24 @@ namespace {
 
 bool isAsciiLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
-// The scheme of a link in lower case, or empty when the link has none.
-QString schemeOf(const QString &link)
+// The scheme of a link as written, or empty when the link has none.
+QStringView schemeOf(const QString &link)
 {
     if (link.isEmpty() || !isAsciiLetter(link.front().unicode()))
-        return QString();
+        return QStringView();
     for (qsizetype i = 1; i < link.size(); ++i) {
         const char16_t c = link[i].unicode();
         if (c == u':')
-            return link.left(i).toLower();
+            return QStringView(link).first(i);
         if (!isAsciiLetter(c) && !(c >= u'0' && c <= u'9') && c != u'+' && c != u'-' && c != u'.')
-            return QString();
+            return QStringView();
     }
-    return QString();
+    return QStringView();
+}
+
+bool isScheme(QStringView scheme, QLatin1StringView name)
+{
+    return scheme.compare(name, Qt::CaseInsensitive) == 0;
 }
 
 bool isSchemeRelative(const QString &link)
@@ -44,12 +49,13 @@ QString attributeValue(const QString &value)
 
 Kind kindOf(const QString &link)
 {
-    const QString scheme = schemeOf(link);
+    // compared ignoring case where it lies: this runs for every link
+    const QStringView scheme = schemeOf(link);
     if (scheme.isEmpty())
         return Kind::Relative;
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+    if (isScheme(scheme, QLatin1StringView("http")) || isScheme(scheme, QLatin1StringView("https")))
         return Kind::Web;
-    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
+    if (isScheme(scheme, QLatin1StringView("mailto")) || isScheme(scheme, QLatin1StringView("tel")))
         return Kind::Contact;
     return Kind::Other;
 }

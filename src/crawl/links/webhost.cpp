@@ -1,7 +1,6 @@
 #include "crawl/links/webhost.h"
 
 #include <QByteArray>
-#include <QStringList>
 #include <QUrl>
 #include <array>
 #include <optional>
@@ -60,13 +59,17 @@ std::optional<quint64> ipv4Number(QStringView part)
     return value;
 }
 
-// Whether the last label (a trailing dot aside) is a number, which makes the host an IPv4 address.
-bool endsInNumber(const QString &domain)
+// The labels of a domain, a trailing dot aside (as an IPv4 address may be written).
+QStringView withoutTrailingDot(QStringView domain)
 {
-    QStringList labels = domain.split(u'.');
-    if (labels.size() > 1 && labels.last().isEmpty())
-        labels.removeLast();
-    const QString &last = labels.last();
+    return domain.endsWith(u'.') ? domain.chopped(1) : domain;
+}
+
+// Whether the last label (a trailing dot aside) is a number, which makes the host an IPv4 address.
+bool endsInNumber(QStringView domain)
+{
+    const QStringView labels = withoutTrailingDot(domain);
+    const QStringView last = labels.sliced(labels.lastIndexOf(u'.') + 1);
     if (last.isEmpty())
         return false;
     bool digits = true;
@@ -79,23 +82,35 @@ bool endsInNumber(const QString &domain)
 
 QString parseIpv4(const QString &domain, QString *error)
 {
-    QStringList parts = domain.split(u'.');
-    if (parts.size() > 1 && parts.last().isEmpty())
-        parts.removeLast();
-    if (parts.size() > 4) {
-        *error = QStringLiteral("an IPv4 address has more than four parts");
-        return QString();
-    }
+    const QStringView labels = withoutTrailingDot(domain);
     std::array<quint64, 4> numbers{};
-    for (qsizetype i = 0; i < parts.size(); ++i) {
-        const std::optional<quint64> n = ipv4Number(parts[i]);
+    qsizetype count = 0;
+    for (qsizetype from = 0;; ++count) {
+        const qsizetype dot = labels.indexOf(u'.', from);
+        const QStringView part = labels.sliced(from, (dot < 0 ? labels.size() : dot) - from);
+        if (count == 4) {
+            *error = QStringLiteral("an IPv4 address has more than four parts");
+            return QString();
+        }
+        const std::optional<quint64> n = ipv4Number(part);
         if (!n) {
+            // a part that is no number fails the address, unless a fifth part fails it first
+            for (qsizetype more = dot, parts = count + 1; more >= 0; more = labels.indexOf(u'.', more + 1)) {
+                if (++parts > 4) {
+                    *error = QStringLiteral("an IPv4 address has more than four parts");
+                    return QString();
+                }
+            }
             *error = QStringLiteral("invalid IPv4 address");
             return QString();
         }
-        numbers[size_t(i)] = *n;
+        numbers[size_t(count)] = *n;
+        if (dot < 0) {
+            ++count;
+            break;
+        }
+        from = dot + 1;
     }
-    const qsizetype count = parts.size();
     for (qsizetype i = 0; i + 1 < count; ++i) {
         if (numbers[size_t(i)] > 255) {
             *error = QStringLiteral("invalid IPv4 address");
@@ -110,8 +125,21 @@ QString parseIpv4(const QString &domain, QString *error)
     quint64 address = last;
     for (qsizetype i = 0; i + 1 < count; ++i)
         address += numbers[size_t(i)] << (8 * (3 - i));
-    return QStringLiteral("%1.%2.%3.%4").arg((address >> 24) & 0xFF).arg((address >> 16) & 0xFF)
-        .arg((address >> 8) & 0xFF).arg(address & 0xFF);
+    // dotted decimal, written by hand: this runs for every link to an address
+    char text[16];
+    char *out = text;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+        const unsigned byte = unsigned(address >> shift) & 0xFF;
+        if (byte >= 100)
+            *out++ = char('0' + byte / 100);
+        if (byte >= 10)
+            *out++ = char('0' + byte / 10 % 10);
+        *out++ = char('0' + byte % 10);
+        if (shift > 0)
+            *out++ = '.';
+    }
+    const QLatin1StringView written(text, out - text);
+    return domain == written ? domain : QString(written); // most addresses are written so already
 }
 
 bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }

@@ -2,6 +2,8 @@
 
 #include "crawl/links/webhost.h"
 
+#include <algorithm>
+
 namespace WebUrl {
 
 namespace {
@@ -97,6 +99,7 @@ void removeLastSegment(QString &path)
 // applied; returns where the path ends.
 qsizetype parsePath(const QString &text, qsizetype from, QString &path)
 {
+    path.reserve(path.size() + text.size() - from + 1); // grown once; escapes may still grow it
     qsizetype start = from;
     for (qsizetype i = from;; ++i) {
         const bool end = i >= text.size() || text[i] == u'?' || text[i] == u'#';
@@ -275,21 +278,43 @@ QString stripped(const QString &input)
 
 QString Url::href() const
 {
-    QString out = scheme + QStringLiteral("://");
-    if (!username.isEmpty() || !password.isEmpty()) {
+    // one allocation: this runs for every link of every page
+    char port[8];
+    qsizetype portLength = 0;
+    if (this->port >= 0) {
+        for (int rest = this->port; rest > 0 || portLength == 0; rest /= 10)
+            port[portLength++] = char('0' + rest % 10);
+        std::reverse(port, port + portLength);
+    }
+    const bool userinfo = !username.isEmpty() || !password.isEmpty();
+    QString out;
+    out.reserve(scheme.size() + 3 + (userinfo ? username.size() + password.size() + 2 : 0) + host.size()
+                + (portLength ? portLength + 1 : 0) + path.size() + (query.isNull() ? 0 : query.size() + 1)
+                + (fragment.isNull() ? 0 : fragment.size() + 1));
+    out += scheme;
+    out += QLatin1StringView("://");
+    if (userinfo) {
         out += username;
-        if (!password.isEmpty())
-            out += u':' + password;
+        if (!password.isEmpty()) {
+            out += u':';
+            out += password;
+        }
         out += u'@';
     }
     out += host;
-    if (port >= 0)
-        out += u':' + QString::number(port);
+    if (portLength) {
+        out += u':';
+        out += QLatin1StringView(port, portLength);
+    }
     out += path;
-    if (!query.isNull())
-        out += u'?' + query;
-    if (!fragment.isNull())
-        out += u'#' + fragment;
+    if (!query.isNull()) {
+        out += u'?';
+        out += query;
+    }
+    if (!fragment.isNull()) {
+        out += u'#';
+        out += fragment;
+    }
     return out;
 }
 

@@ -91,13 +91,45 @@ bool LinkAdmission::inScope(const QString &link)
     if (LinkResolution::kindOf(link) == LinkResolution::Kind::Contact)
         return false;
     if (!m_scopeSiteKnown) {
-        m_scopeSite = SiteScope::siteOf(m_scopeReference);
+        m_scopeSite = siteOf(m_scopeReference);
         m_scopeSiteKnown = true;
     }
-    const SiteScope::Site site = SiteScope::siteOf(link);
+    const SiteScope::Site site = siteOf(link);
     if (m_scope == ScopeChoice::DomainNameOnly)
         return site.domain == m_scopeSite.domain;
     return site.authority == m_scopeSite.authority;
+}
+
+namespace {
+// The scheme and authority of a URL whose path follows them ("http://h:8080" of "http://h:8080/a"), or
+// an empty view when the text has no such form.
+QStringView originOf(const QString &url)
+{
+    const qsizetype marker = url.indexOf(QLatin1StringView("://"));
+    if (marker <= 0)
+        return QStringView();
+    for (qsizetype i = marker + 3; i < url.size(); ++i) {
+        const QChar c = url[i];
+        if (c == u'/')
+            return QStringView(url).first(i);
+        if (c == u'\\' || c == u'?' || c == u'#')
+            return QStringView();
+    }
+    return QStringView();
+}
+} // namespace
+
+SiteScope::Site LinkAdmission::siteOf(const QString &url)
+{
+    // a site depends on the scheme and authority alone, and the links of a page mostly share them
+    const QStringView origin = originOf(url);
+    if (origin.isEmpty())
+        return SiteScope::siteOf(url);
+    if (origin != m_lastOrigin || m_lastOrigin.isEmpty()) {
+        m_lastSite = SiteScope::siteOf(url);
+        m_lastOrigin = origin.toString();
+    }
+    return m_lastSite;
 }
 
 const WebUrl::Url &LinkAdmission::baseFor(const QString &source)

@@ -70,6 +70,7 @@ private:
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link);
+    SiteScope::Site siteOf(const QString &url);
     qint64 appendRow(QByteArrayView caption, RowKind kind); // the new row, or -1 when the list is full
     void noteFragment(const QString &fragment, qint64 documentRow);
 
@@ -82,6 +83,8 @@ private:
     QString m_scopeReference;
     SiteScope::Site m_scopeSite; // the site of the scope reference
     bool m_scopeSiteKnown = false;
+    QString m_lastOrigin; // the scheme and authority of the last URL whose site was worked out, and that site
+    SiteScope::Site m_lastSite;
     QString m_baseText; // the last source admission saw, and its parsed form
     WebUrl::Url m_base;
     bool m_baseParsed = false;
