@@ -58,6 +58,8 @@ void CliHost::flushOut()
 void CliHost::showRowCount(qint64 count)
 {
     finishOpenRow();
+    if (!m_progress)
+        return; // the progress line is drawn only on a terminal
     m_count = QStringLiteral("Total URLs: ") + QString::number(count);
     drawProgress();
 }
@@ -66,6 +68,8 @@ void CliHost::showLoading(const QString &url)
 {
     ++m_walked;
     m_rowOpen = true;
+    if (!m_progress)
+        return;
     m_loading = QStringLiteral("Loading: ") + url;
     drawProgress();
 }

@@ -224,8 +224,10 @@ QString parseRelative(const QString &text, qsizetype from, const Url &base, Url 
     if (isSlash(c)) {
         ++from; // an absolute path
     } else {
-        url.path = base.path;
-        removeLastSegment(url.path); // the base's last segment gives way to the reference
+        // the base's path but its last segment, which gives way to the reference; made in one piece
+        const qsizetype slash = base.path.lastIndexOf(u'/');
+        url.path.reserve((slash < 0 ? base.path.size() : slash) + n + 1);
+        url.path += slash < 0 ? QStringView(base.path) : QStringView(base.path).first(slash);
     }
     const qsizetype rest = parsePath(text, from, url.path);
     parseQueryAndFragment(text, rest, url);
