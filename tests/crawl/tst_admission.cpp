@@ -48,6 +48,7 @@ private slots:
     void resolution();
     void scope_data();
     void scope();
+    void scopeKeptAcrossPages();
     void site_data();
     void site();
     void startLineForms_data();
@@ -135,30 +136,41 @@ void TestAdmission::resolution()
     QCOMPARE(a.admit(link, source, source), expected);
 }
 
+namespace {
+struct ScopeCase
+{
+    const char *name;
+    const char *memo;
+    const char *candidate;
+    bool domainOnly;
+    bool subdomainOnly;
+};
+const ScopeCase kScopeCases[] = {
+    {"sibling subdomains", "https://shop.example.com/x", "https://blog.example.com/y", true, false},
+    {"scheme differs", "http://example.com/", "https://example.com/z", true, true},
+    {"port differs", "https://example.com:8443/", "https://example.com/", true, false},
+    {"default port written", "https://example.com:443/", "https://example.com/", true, true},
+    {"user information ignored", "http://user@example.com/", "http://example.com/x", true, true},
+    {"two-part suffix", "https://shop.example.co.uk/", "https://blog.example.co.uk/x", true, false},
+    {"other domain", "https://example.com/", "https://other.example.org/", false, false},
+    {"unlisted top-level domain", "https://shop.a.test/", "https://blog.a.test/", true, false},
+    {"long public suffix", "https://a.photography/", "https://b.photography/", false, false},
+    {"letter case of the host", "https://Example.com/", "https://example.com/x", true, true},
+    {"e-mail link", "https://example.com/contact", "mailto:someone@example.com", false, false},
+    {"different addresses", "http://192.168.0.10/", "http://10.0.0.1/", false, false},
+    {"same address, other port", "http://127.0.0.1/", "http://127.0.0.1:8080/", true, false},
+    {"single label host", "http://localhost:8080/", "http://localhost:8081/", true, false},
+};
+} // namespace
+
 void TestAdmission::scope_data()
 {
     QTest::addColumn<QString>("memo");
     QTest::addColumn<QString>("candidate");
     QTest::addColumn<bool>("domainOnly");
     QTest::addColumn<bool>("subdomainOnly");
-
-    auto row = [](const char *name, const char *memo, const char *candidate, bool d, bool s) {
-        QTest::newRow(name) << QString::fromUtf8(memo) << QString::fromUtf8(candidate) << d << s;
-    };
-    row("sibling subdomains", "https://shop.example.com/x", "https://blog.example.com/y", true, false);
-    row("scheme differs", "http://example.com/", "https://example.com/z", true, true);
-    row("port differs", "https://example.com:8443/", "https://example.com/", true, false);
-    row("default port written", "https://example.com:443/", "https://example.com/", true, true);
-    row("user information ignored", "http://user@example.com/", "http://example.com/x", true, true);
-    row("two-part suffix", "https://shop.example.co.uk/", "https://blog.example.co.uk/x", true, false);
-    row("other domain", "https://example.com/", "https://other.example.org/", false, false);
-    row("unlisted top-level domain", "https://shop.a.test/", "https://blog.a.test/", true, false);
-    row("long public suffix", "https://a.photography/", "https://b.photography/", false, false);
-    row("letter case of the host", "https://Example.com/", "https://example.com/x", true, true);
-    row("e-mail link", "https://example.com/contact", "mailto:someone@example.com", false, false);
-    row("different addresses", "http://192.168.0.10/", "http://10.0.0.1/", false, false);
-    row("same address, other port", "http://127.0.0.1/", "http://127.0.0.1:8080/", true, false);
-    row("single label host", "http://localhost:8080/", "http://localhost:8081/", true, false);
+    for (const ScopeCase &c : kScopeCases)
+        QTest::newRow(c.name) << QString::fromUtf8(c.memo) << QString::fromUtf8(c.candidate) << c.domainOnly << c.subdomainOnly;
 }
 
 void TestAdmission::scope()
@@ -174,6 +186,26 @@ void TestAdmission::scope()
                                     std::pair{ScopeChoice::None, true}}) {
         Admission a(choice);
         QCOMPARE(a.admit(candidate, source, memo) != QStringLiteral("rejected"), expected);
+    }
+}
+
+void TestAdmission::scopeKeptAcrossPages()
+{
+    // one scan meets every case in turn, twice, so what it knows of one site never answers for another
+    for (const ScopeChoice choice : {ScopeChoice::DomainNameOnly, ScopeChoice::SubdomainNameOnly}) {
+        Admission a(choice);
+        int n = 0;
+        for (int round = 0; round < 2; ++round) {
+            for (const ScopeCase &c : kScopeCases) {
+                const QString memo = QString::fromUtf8(c.memo);
+                QString candidate = QString::fromUtf8(c.candidate);
+                if (!candidate.startsWith(QStringLiteral("mailto:")))
+                    candidate += QStringLiteral("?n=%1").arg(++n); // a new row each time
+                const QString source = candidate.startsWith(QStringLiteral("mailto:")) ? QString() : memo;
+                const bool expected = choice == ScopeChoice::DomainNameOnly ? c.domainOnly : c.subdomainOnly;
+                QVERIFY2((a.admit(candidate, source, memo) != QStringLiteral("rejected")) == expected, c.name);
+            }
+        }
     }
 }
 
