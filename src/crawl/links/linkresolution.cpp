@@ -65,7 +65,7 @@ WebUrl::Url parseBase(const QString &url)
     return url.isEmpty() ? WebUrl::Url() : WebUrl::parse(url).url;
 }
 
-std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment)
+std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &base, QString *fragment)
 {
     if (fragment)
         *fragment = QString();
@@ -74,7 +74,7 @@ std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QSt
     case Kind::Other:
         return std::nullopt;
     case Kind::Contact:
-        return link;
+        return link.toUtf8();
     case Kind::Web:
     case Kind::Relative:
         break;
@@ -83,18 +83,24 @@ std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QSt
     if (kind == Kind::Relative && !base.isValid()) {
         // a start line: nothing to resolve against
         if (!isSchemeRelative(link))
-            return link;
+            return link.toUtf8();
         parsed = WebUrl::parse(QLatin1String("http:") + link);
     } else {
         parsed = WebUrl::parse(link, &base);
     }
     // a link no browser can parse is listed as written, and reported broken when it is requested
     if (!parsed.ok())
-        return link;
+        return link.toUtf8();
     if (fragment) {
         *fragment = std::exchange(parsed.url.fragment, QString());
     }
-    return parsed.url.href();
+    return parsed.url.hrefUtf8();
+}
+
+std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment)
+{
+    const std::optional<QByteArray> resolved = resolveUtf8(link, base, fragment);
+    return resolved ? std::optional<QString>(QString::fromUtf8(*resolved)) : std::nullopt;
 }
 
 QString whyUnparseable(const QString &url)

@@ -31,6 +31,8 @@ WebUrl::Url parseBase(const QString &url);
 // With `fragment`, a parsed link's fragment is taken off the caption and handed out there (null when
 // it has none): the caption is then the document the link names.
 std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment = nullptr);
+// The same caption as UTF-8.
+std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &base, QString *fragment = nullptr);
 
 // Why a row's URL cannot be requested as an http or https URL (an empty text when it can, or when it
 // is no http or https URL at all and the transfer decides).

@@ -278,7 +278,25 @@ QString stripped(const QString &input)
     return out;
 }
 
-QString Url::href() const
+namespace {
+// A parsed part is ASCII (everything else is escaped), so its bytes are its characters.
+void appendAscii(QByteArray &out, const QString &part)
+{
+    const qsizetype at = out.size();
+    out.resize(at + part.size());
+    char *to = out.data() + at;
+    for (const QChar c : part) {
+        if (c.unicode() >= 0x80) { // never from the parser; kept right all the same
+            out.truncate(at);
+            out += part.toUtf8();
+            return;
+        }
+        *to++ = char(c.unicode());
+    }
+}
+} // namespace
+
+QByteArray Url::hrefUtf8() const
 {
     // one allocation: this runs for every link of every page
     char port[8];
@@ -289,35 +307,40 @@ QString Url::href() const
         std::reverse(port, port + portLength);
     }
     const bool userinfo = !username.isEmpty() || !password.isEmpty();
-    QString out;
+    QByteArray out;
     out.reserve(scheme.size() + 3 + (userinfo ? username.size() + password.size() + 2 : 0) + host.size()
                 + (portLength ? portLength + 1 : 0) + path.size() + (query.isNull() ? 0 : query.size() + 1)
                 + (fragment.isNull() ? 0 : fragment.size() + 1));
-    out += scheme;
-    out += QLatin1StringView("://");
+    appendAscii(out, scheme);
+    out += "://";
     if (userinfo) {
-        out += username;
+        appendAscii(out, username);
         if (!password.isEmpty()) {
-            out += u':';
-            out += password;
+            out += ':';
+            appendAscii(out, password);
         }
-        out += u'@';
+        out += '@';
     }
-    out += host;
+    appendAscii(out, host);
     if (portLength) {
-        out += u':';
-        out += QLatin1StringView(port, portLength);
+        out += ':';
+        out.append(port, portLength);
     }
-    out += path;
+    appendAscii(out, path);
     if (!query.isNull()) {
-        out += u'?';
-        out += query;
+        out += '?';
+        appendAscii(out, query);
     }
     if (!fragment.isNull()) {
-        out += u'#';
-        out += fragment;
+        out += '#';
+        appendAscii(out, fragment);
     }
     return out;
+}
+
+QString Url::href() const
+{
+    return QString::fromUtf8(hrefUtf8());
 }
 
 Result parse(const QString &rawInput, const Url *base)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 // http and https URLs parsed and written the way browsers do (the WHATWG URL parsing rules for the
@@ -22,6 +23,7 @@ struct Url
     QString fragment; // without "#"; null when there is none
 
     QString href() const;
+    QByteArray hrefUtf8() const; // the same, as UTF-8
     bool isValid() const { return !scheme.isEmpty(); }
 };
 

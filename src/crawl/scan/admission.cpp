@@ -153,24 +153,29 @@ void LinkAdmission::admit(const QString &link, const QString &source)
         return;
     // a row is a document: the links into it with other fragments are the same row
     QString fragment;
-    const std::optional<QString> admitted = LinkResolution::resolve(link, baseFor(source), &fragment);
+    const std::optional<QByteArray> admitted = LinkResolution::resolveUtf8(link, baseFor(source), &fragment);
     if (!admitted)
         return; // a scheme that is never requested (javascript:, data:, ftp:, ...)
-    const QString &resolved = *admitted;
-
-    const QByteArray resolvedUtf8 = resolved.toUtf8();
+    const QByteArray &resolvedUtf8 = *admitted;
     const qint64 existing = m_captions.rowOf(resolvedUtf8);
+    // the text of the caption, made only where it is read: most links are rows already
+    std::optional<QString> text;
+    const auto resolved = [&]() -> const QString & {
+        if (!text)
+            text = QString::fromUtf8(resolvedUtf8);
+        return *text;
+    };
     // the masks are tested even for a duplicate, so an invalid mask fails at the first candidate
-    if (matchesIgnoreMask(resolved))
+    if (!m_ignoreUrls.empty() && matchesIgnoreMask(resolved()))
         return;
     if (existing >= 0) {
         noteFragment(fragment, existing);
         return;
     }
-    if (!inScope(resolved)) {
+    if (!inScope(resolved())) {
         // a link to another site: checked once when asked to, never followed; e-mail and telephone
         // links belong to no site
-        if (m_checkExternal && LinkResolution::kindOf(resolved) != LinkResolution::Kind::Contact)
+        if (m_checkExternal && LinkResolution::kindOf(resolved()) != LinkResolution::Kind::Contact)
             appendRow(resolvedUtf8, RowKind::External);
         return;
     }
