@@ -1,6 +1,6 @@
 // Admission with URL resolution: a link (field 1) found on a page (field 2), under each scope choice.
 // A caption that admission appends for a web link is already in its final form: resolving it again
-// gives it back.
+// gives it back. A link written onto a prepared base comes out as the parser writes it.
 #include "crawl/scan/admission.h"
 #include "crawl/links/linkresolution.h"
 #include "crawl/scan/scanhost.h"
@@ -22,6 +22,12 @@ public:
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QList<QString> f = FuzzInput::fields(data, size, 2);
+    const WebUrl::Url base = LinkResolution::parseBase(f.at(1));
+    QString fragment;
+    QString parsedFragment;
+    FUZZ_CHECK(LinkResolution::resolveUtf8(f.at(0), LinkResolution::prepareBase(base), &fragment)
+               == LinkResolution::resolveUtf8(f.at(0), base, &parsedFragment));
+    FUZZ_CHECK(fragment == parsedFragment);
     NullHost host;
     for (const ScopeChoice scope : {ScopeChoice::DomainNameOnly, ScopeChoice::SubdomainNameOnly, ScopeChoice::AllDomainNames}) {
         RunSettings settings;

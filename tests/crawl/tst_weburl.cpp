@@ -1,5 +1,8 @@
+#include "crawl/links/linkresolution.h"
+#include "crawl/links/plainlink.h"
 #include "crawl/links/weburl.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 
 // http and https links parsed as browsers parse them; rows named by the rule they show.
@@ -9,6 +12,7 @@ class TestWebUrl : public QObject
 private slots:
     void parsing_data();
     void parsing();
+    void plainLinksWrittenAsTheParserWritesThem();
 };
 
 void TestWebUrl::parsing_data()
@@ -120,6 +124,48 @@ void TestWebUrl::parsing()
         QCOMPARE(WebUrl::parse(got.url.href()).url.href(), expected);
     else
         QVERIFY(!got.error.isEmpty());
+}
+
+void TestWebUrl::plainLinksWrittenAsTheParserWritesThem()
+{
+    // the links written onto a prepared base without parsing come out as the parser writes them,
+    // with the same fragment; links of any other form are left to the parser
+    const char *bases[] = {"http://h.test/dir/page.html?q=1#top", "https://u:p@h.test:8443/", "http://127.0.0.1:8089/a/b/",
+                           "http://h.test/x"};
+    const QString alphabet = QStringLiteral("a./?#%\\:\"'`^|{ }@=&;+\u00e9");
+    QStringList links{QStringLiteral("b.html"), QStringLiteral("./c.html"), QStringLiteral("../d.html"), QStringLiteral("../../../e"),
+                      QStringLiteral("/f.html"), QStringLiteral("/"), QStringLiteral("."), QStringLiteral(".."), QStringLiteral("g/"),
+                      QStringLiteral("h//i"), QStringLiteral("j?k=1&l=2"), QStringLiteral("m?"), QStringLiteral("n#"),
+                      QStringLiteral("o?p?q#r#s"), QStringLiteral("t?u\\v#w\\x%41"), QStringLiteral("y/./z/../"),
+                      QStringLiteral("a|b;c=d:e@f"), QStringLiteral("//other.test/"), QStringLiteral("?only"),
+                      QStringLiteral("#only"), QString()};
+    QRandomGenerator random(7);
+    for (int i = 0; i < 20000; ++i) {
+        QString link;
+        const int length = int(random.bounded(9));
+        for (int j = 0; j < length; ++j)
+            link += alphabet[int(random.bounded(alphabet.size()))];
+        links.append(link);
+    }
+    int plain = 0;
+    for (const char *text : bases) {
+        const WebUrl::Url url = WebUrl::parse(QString::fromUtf8(text)).url;
+        QVERIFY(url.isValid());
+        const LinkResolution::Base base = LinkResolution::prepareBase(url);
+        for (const QString &link : std::as_const(links)) {
+            QString expectedFragment;
+            QString fragment;
+            const auto expected = LinkResolution::resolveUtf8(link, url, &expectedFragment);
+            QCOMPARE(LinkResolution::resolveUtf8(link, base, &fragment), expected);
+            QCOMPARE(fragment, expectedFragment);
+            QCOMPARE(LinkResolution::resolveUtf8(link, base), LinkResolution::resolveUtf8(link, url));
+            QByteArray written;
+            if (LinkResolution::kindOf(link) == LinkResolution::Kind::Relative
+                && PlainLink::write(link, base.origin, base.path, written, nullptr))
+                ++plain;
+        }
+    }
+    QVERIFY2(plain > 10000, "most of the links are of the plain form"); // the plain writer was put to the test
 }
 
 QTEST_GUILESS_MAIN(TestWebUrl)

@@ -1,6 +1,7 @@
 #include "crawl/links/linkresolution.h"
 
 #include "crawl/links/charrefs.h"
+#include "crawl/links/plainlink.h"
 
 #include <utility>
 
@@ -95,6 +96,29 @@ std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &ba
         *fragment = std::exchange(parsed.url.fragment, QString());
     }
     return parsed.url.hrefUtf8();
+}
+
+Base prepareBase(const WebUrl::Url &url)
+{
+    Base base;
+    base.url = url;
+    if (url.isValid()) {
+        WebUrl::Url origin = url;
+        origin.path.clear();
+        origin.query = QString();
+        origin.fragment = QString();
+        base.origin = origin.hrefUtf8();
+        base.path = url.path.toUtf8();
+    }
+    return base;
+}
+
+std::optional<QByteArray> resolveUtf8(const QString &link, const Base &base, QString *fragment)
+{
+    QByteArray written;
+    if (base.url.isValid() && kindOf(link) == Kind::Relative && PlainLink::write(link, base.origin, base.path, written, fragment))
+        return written;
+    return resolveUtf8(link, base.url, fragment);
 }
 
 std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment)

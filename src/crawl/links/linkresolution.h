@@ -34,6 +34,18 @@ std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QSt
 // The same caption as UTF-8.
 std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &base, QString *fragment = nullptr);
 
+// A base made ready for the many links of a page: its parsed form, and its scheme and authority and
+// its path as UTF-8, onto which the plain links are written without being parsed.
+struct Base
+{
+    WebUrl::Url url;
+    QByteArray origin; // "http://host:8080", with the user information when there is some
+    QByteArray path;
+};
+Base prepareBase(const WebUrl::Url &url);
+// The same caption against a prepared base.
+std::optional<QByteArray> resolveUtf8(const QString &link, const Base &base, QString *fragment = nullptr);
+
 // Why a row's URL cannot be requested as an http or https URL (an empty text when it can, or when it
 // is no http or https URL at all and the transfer decides).
 QString whyUnparseable(const QString &url);

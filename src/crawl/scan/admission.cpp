@@ -132,11 +132,11 @@ SiteScope::Site LinkAdmission::siteOf(const QString &url)
     return m_lastSite;
 }
 
-const WebUrl::Url &LinkAdmission::baseFor(const QString &source)
+const LinkResolution::Base &LinkAdmission::baseFor(const QString &source)
 {
     if (source != m_baseText || !m_baseParsed) {
         m_baseText = source;
-        m_base = LinkResolution::parseBase(source);
+        m_base = LinkResolution::prepareBase(LinkResolution::parseBase(source));
         m_baseParsed = true;
     }
     return m_base;

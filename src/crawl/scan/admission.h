@@ -1,12 +1,12 @@
 #pragma once
 
 #include "crawl/scan/captionindex.h"
+#include "crawl/links/linkresolution.h"
 #include "crawl/links/pagelinks.h"
 #include "crawl/scan/rowkind.h"
 #include "crawl/scan/runsettings.h"
 #include "crawl/links/sitescope.h"
 #include "crawl/links/urlmask.h"
-#include "crawl/links/weburl.h"
 
 #include <QString>
 #include <QStringList>
@@ -66,7 +66,7 @@ public:
 private:
     // Admits one cleaned link value found relative to `source`.
     void admit(const QString &link, const QString &source);
-    const WebUrl::Url &baseFor(const QString &source);
+    const LinkResolution::Base &baseFor(const QString &source);
     bool hasIgnoredExtension(const QString &link) const;
     bool matchesIgnoreMask(const QString &link) const;
     bool inScope(const QString &link);
@@ -86,7 +86,7 @@ private:
     QString m_lastOrigin; // the scheme and authority of the last URL whose site was worked out, and that site
     SiteScope::Site m_lastSite;
     QString m_baseText; // the last source admission saw, and its parsed form
-    WebUrl::Url m_base;
+    LinkResolution::Base m_base;
     bool m_baseParsed = false;
 
     bool m_checkExternal;
