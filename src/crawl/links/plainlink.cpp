@@ -1,5 +1,7 @@
 #include "crawl/links/plainlink.h"
 
+#include <algorithm>
+
 namespace PlainLink {
 
 namespace {
@@ -33,24 +35,11 @@ bool isPlainInFragment(char16_t c)
     return isPrintableAscii(c) && c != u'"' && c != u'<' && c != u'>' && c != u'`';
 }
 
-void appendLatin1(QByteArray &out, QStringView text)
+char *writeLatin1(char *to, QStringView text)
 {
-    const qsizetype at = out.size();
-    out.resize(at + text.size());
-    char *to = out.data() + at;
     for (const QChar c : text)
         *to++ = char(c.unicode());
-}
-
-// The path's last segment removed: cut at its last "/", never into what comes before `pathStart`.
-void removeLastSegment(QByteArray &out, qsizetype pathStart)
-{
-    for (qsizetype i = out.size() - 1; i >= pathStart; --i) {
-        if (out[i] == '/') {
-            out.truncate(i);
-            return;
-        }
-    }
+    return to;
 }
 
 } // namespace
@@ -78,17 +67,19 @@ bool write(QStringView link, QByteArrayView origin, QByteArrayView basePath, QBy
         }
     }
 
-    out.clear();
-    out.reserve(origin.size() + basePath.size() + link.size() + 1);
-    out.append(origin);
-    const qsizetype pathStart = out.size();
+    // written in place: at most the base and the link, and a "/" a dot segment may add
+    out.resize(origin.size() + basePath.size() + link.size() + 1);
+    char *const begin = out.data();
+    char *to = std::copy(origin.begin(), origin.end(), begin);
+    char *const pathStart = to;
     qsizetype from = 0;
     if (link[0] == u'/') {
         from = 1; // an absolute path
     } else {
         // the base's folder: its path but the last segment
         const qsizetype slash = basePath.lastIndexOf('/');
-        out.append(slash < 0 ? basePath : basePath.first(slash));
+        const QByteArrayView folder = slash < 0 ? basePath : basePath.first(slash);
+        to = std::copy(folder.begin(), folder.end(), to);
     }
     // each segment after a "/", "." and ".." applied as the parser applies them
     for (qsizetype start = from;;) {
@@ -98,25 +89,28 @@ bool write(QStringView link, QByteArrayView origin, QByteArrayView basePath, QBy
         const QStringView segment = link.sliced(start, end - start);
         const bool last = end >= pathEnd;
         if (segment == u"..") {
-            removeLastSegment(out, pathStart);
+            // the last segment removed: cut at its "/", never into the scheme and authority
+            while (to > pathStart && *--to != '/') {
+            }
             if (last)
-                out += '/';
+                *to++ = '/';
         } else if (segment == u".") {
             if (last)
-                out += '/';
+                *to++ = '/';
         } else {
-            out += '/';
-            appendLatin1(out, segment);
+            *to++ = '/';
+            to = writeLatin1(to, segment);
         }
         if (last)
             break;
         start = end + 1;
     }
-    appendLatin1(out, link.sliced(pathEnd, queryEnd - pathEnd)); // "?" and the query, if any
+    to = writeLatin1(to, link.sliced(pathEnd, queryEnd - pathEnd)); // "?" and the query, if any
     if (fragment)
         *fragment = queryEnd < link.size() ? link.sliced(queryEnd + 1).toString() : QString();
     else
-        appendLatin1(out, link.sliced(queryEnd));
+        to = writeLatin1(to, link.sliced(queryEnd));
+    out.truncate(to - begin);
     return true;
 }
 
