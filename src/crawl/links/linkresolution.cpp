@@ -66,11 +66,12 @@ WebUrl::Url parseBase(const QString &url)
     return url.isEmpty() ? WebUrl::Url() : WebUrl::parse(url).url;
 }
 
-std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &base, QString *fragment)
+namespace {
+// The caption of a link whose kind is known.
+std::optional<QByteArray> resolveOfKind(const QString &link, Kind kind, const WebUrl::Url &base, QString *fragment)
 {
     if (fragment)
         *fragment = QString();
-    const Kind kind = kindOf(link);
     switch (kind) {
     case Kind::Other:
         return std::nullopt;
@@ -97,6 +98,12 @@ std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &ba
     }
     return parsed.url.hrefUtf8();
 }
+} // namespace
+
+std::optional<QByteArray> resolveUtf8(const QString &link, const WebUrl::Url &base, QString *fragment)
+{
+    return resolveOfKind(link, kindOf(link), base, fragment);
+}
 
 Base prepareBase(const WebUrl::Url &url)
 {
@@ -115,10 +122,11 @@ Base prepareBase(const WebUrl::Url &url)
 
 std::optional<QByteArray> resolveUtf8(const QString &link, const Base &base, QString *fragment)
 {
+    const Kind kind = kindOf(link);
     QByteArray written;
-    if (base.url.isValid() && kindOf(link) == Kind::Relative && PlainLink::write(link, base.origin, base.path, written, fragment))
+    if (base.url.isValid() && kind == Kind::Relative && PlainLink::write(link, base.origin, base.path, written, fragment))
         return written;
-    return resolveUtf8(link, base.url, fragment);
+    return resolveOfKind(link, kind, base.url, fragment);
 }
 
 std::optional<QString> resolve(const QString &link, const WebUrl::Url &base, QString *fragment)

@@ -83,32 +83,20 @@ bool endsInNumber(QStringView domain)
 QString parseIpv4(const QString &domain, QString *error)
 {
     const QStringView labels = withoutTrailingDot(domain);
+    const qsizetype count = labels.count(u'.') + 1;
+    if (count > 4) {
+        *error = QStringLiteral("an IPv4 address has more than four parts");
+        return QString();
+    }
     std::array<quint64, 4> numbers{};
-    qsizetype count = 0;
-    for (qsizetype from = 0;; ++count) {
+    for (qsizetype i = 0, from = 0; i < count; ++i) {
         const qsizetype dot = labels.indexOf(u'.', from);
-        const QStringView part = labels.sliced(from, (dot < 0 ? labels.size() : dot) - from);
-        if (count == 4) {
-            *error = QStringLiteral("an IPv4 address has more than four parts");
-            return QString();
-        }
-        const std::optional<quint64> n = ipv4Number(part);
+        const std::optional<quint64> n = ipv4Number(labels.sliced(from, (dot < 0 ? labels.size() : dot) - from));
         if (!n) {
-            // a part that is no number fails the address, unless a fifth part fails it first
-            for (qsizetype more = dot, parts = count + 1; more >= 0; more = labels.indexOf(u'.', more + 1)) {
-                if (++parts > 4) {
-                    *error = QStringLiteral("an IPv4 address has more than four parts");
-                    return QString();
-                }
-            }
             *error = QStringLiteral("invalid IPv4 address");
             return QString();
         }
-        numbers[size_t(count)] = *n;
-        if (dot < 0) {
-            ++count;
-            break;
-        }
+        numbers[size_t(i)] = *n;
         from = dot + 1;
     }
     for (qsizetype i = 0; i + 1 < count; ++i) {
